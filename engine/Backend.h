@@ -1,0 +1,23 @@
+#pragma once
+// What a platform backend gives the world each frame: input events, drawing, sound.
+// The headless backend scripts input and draws nothing; the SDL backend opens a window.
+#include <vector>
+
+#include "engine/Input.h"
+
+namespace engine {
+
+class World;
+struct AudioClip;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Appends the input events that arrived since the last frame.
+    virtual void PollInput(std::vector<InputEvent>& out) = 0;
+    virtual void Draw(World& /*world*/) {}
+    // Starts a sound from `startTime` seconds into the clip.
+    virtual void PlaySound(const AudioClip& /*clip*/, float /*startTime*/, float /*volume*/) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// Component: something attached to a GameObject. Behaviour: a component with the host callbacks
+// (Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy), an execution
+// order (lower runs first; default 0), stepped routines and delayed calls.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    // Marked by Destroy; freed at the end of the frame.
+    bool destroyed() const { return destroyed_; }
+    template <typename T>
+    T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    std::uint64_t seq_ = 0;
+    bool destroyed_ = false;
+};
+
+class Behaviour : public Component {
+public:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Lower orders run first in every callback; the event bus and the global cycle use -100.
+    virtual int ExecutionOrder() const { return 0; }
+    // An animation clip that ends calls this with the clip's function name; true if handled.
+    virtual bool OnAnimationEvent(std::string_view /*function*/) { return false; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+    // Starts a routine owned by this behaviour; its first segment runs before this returns.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+    // Calls fn after `seconds` of game time (in the frame's Update phase), unless this behaviour
+    // has been destroyed by then.
+    void Invoke(std::function<void()> fn, double seconds);
+    template <typename T>
+    void Invoke(void (T::*method)(), double seconds) {
+        T* self = static_cast<T*>(this);
+        Invoke([self, method] { (self->*method)(); }, seconds);
+    }
+    void CancelInvoke();
+
+    std::uint32_t routineEpoch() const { return routineEpoch_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;
+    std::uint32_t routineEpoch_ = 0;
+    int executionOrder_ = 0;
+};
+
+}  // namespace engine

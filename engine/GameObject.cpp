@@ -1,0 +1,156 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Scene.h"
+#include "engine/World.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, Scene* scene)
+    : name_(std::move(name)), transform_(this), scene_(scene) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    World& w = World::current();
+    Scene* scene = parent ? parent->gameObject()->scene() : w.activeScene();
+    if (!scene) scene = w.keptScene();
+    auto obj = std::make_unique<GameObject>(std::move(name), scene);
+    GameObject* raw = scene->Adopt(std::move(obj));
+    if (parent) {
+        raw->transform_.parent_ = parent;
+        parent->children_.push_back(&raw->transform_);
+        raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
+    }
+    return raw;
+}
+
+GameObject* GameObject::Instantiate(const Template& tpl, Transform* parent) {
+    World& w = World::current();
+    w.BeginBuild();
+    GameObject* root = tpl.build ? tpl.build(parent) : nullptr;
+    w.EndBuild();
+    return root;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    World& w = World::current();
+    for (Scene* s : {w.activeScene(), w.keptScene()})
+        if (s)
+            if (GameObject* o = s->FindObject(name)) return o;
+    return nullptr;
+}
+
+void GameObject::Destroy(GameObject* obj) {
+    if (obj) World::current().MarkForDestroy(obj);
+}
+
+void GameObject::Destroy(Component* component) {
+    if (component) World::current().MarkForDestroy(component);
+}
+
+void GameObject::KeepAcrossLoads(GameObject* obj) {
+    if (!obj) return;
+    World& w = World::current();
+    GameObject* root = obj->transform_.root()->gameObject();
+    Scene* kept = w.keptScene();
+    if (root->scene_ == kept) return;
+    // Move the whole tree, keeping creation order.
+    std::vector<GameObject*> tree;
+    std::vector<Transform*> stack{&root->transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        tree.push_back(t->gameObject());
+        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+    }
+    Scene* from = root->scene_;
+    for (GameObject* g : tree) kept->Adopt(from->Release(g))->SetScene(kept);
+}
+
+void GameObject::SetScene(Scene* scene) { scene_ = scene; }
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActive();
+}
+
+void GameObject::OnParentChanged() {
+    Transform* p = transform_.parent();
+    if (p && p->gameObject()->scene_ != scene_ && !transform_.parent()->gameObject()->destroyed_) {
+        // Reparenting across scenes moves the subtree into the parent's scene.
+        Scene* target = p->gameObject()->scene_;
+        std::vector<Transform*> stack{&transform_};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            GameObject* g = t->gameObject();
+            target->Adopt(g->scene_->Release(g))->SetScene(target);
+            for (Transform* c : t->children_) stack.push_back(c);
+        }
+    }
+    RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+    Transform* p = transform_.parent();
+    bool now = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+    if (now == activeInHierarchy_) {
+        // Children may still differ if only this flag moved within an inactive parent.
+        return;
+    }
+    activeInHierarchy_ = now;
+    World& w = World::current();
+    if (now) {
+        for (auto& c : components_) w.OnActivated(c.get());
+    } else {
+        for (auto& c : components_) w.OnDeactivated(c.get());
+    }
+    auto children = transform_.children();
+    for (Transform* c : children) c->gameObject()->RefreshActive();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->gameObject_ = this;
+    World& w = World::current();
+    raw->seq_ = w.NextSeq();
+    components_.push_back(std::move(component));
+    w.Register(raw);
+    if (activeInHierarchy_) w.AwakeNowOrLater(raw);
+}
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!awoken_ || !gameObject()->activeInHierarchy()) return;
+    if (enabled && !enableNotified_) {
+        enableNotified_ = true;
+        OnEnable();
+    } else if (!enabled && enableNotified_) {
+        enableNotified_ = false;
+        OnDisable();
+    }
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject()->activeInHierarchy();
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    return World::current().Start(this, std::move(routine));
+}
+
+void Behaviour::StopAllRoutines() { ++routineEpoch_; }
+
+void Behaviour::Invoke(std::function<void()> fn, double seconds) {
+    World::current().AddInvoke(this, std::move(fn), seconds);
+}
+
+void Behaviour::CancelInvoke() { World::current().CancelInvokes(this); }
+
+}  // namespace engine

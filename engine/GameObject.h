@@ -1,0 +1,114 @@
+#pragma once
+// A scene object: a name, a Transform, an active flag and the components it owns.
+// Objects are created in the active scene (or under a parent, in the parent's scene) and are
+// destroyed at the end of the frame in which Destroy was called.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class Scene;
+class GameObject;
+
+// An object template: a named recipe that builds an object tree under a parent.
+struct Template {
+    std::string name;
+    std::function<GameObject*(Transform* parent)> build;
+};
+
+class GameObject final : public Object {
+public:
+    GameObject(std::string name, Scene* scene);
+    ~GameObject() override;
+
+    // Creates an object in the active scene, or under `parent` in the parent's scene.
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+    // Builds a copy of the template under `parent`; Awake of its components runs before this
+    // returns, Start before their first Update.
+    static GameObject* Instantiate(const Template& tpl, Transform* parent = nullptr);
+    // First active object with this name in the loaded scenes (active scene first).
+    static GameObject* Find(std::string_view name);
+    // Marks the object (and its children) for destruction at the end of the frame.
+    static void Destroy(GameObject* obj);
+    static void Destroy(Component* component);
+    // Moves the object's root out of the active scene so that scene loads keep it.
+    static void KeepAcrossLoads(GameObject* obj);
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    Transform* transform() { return &transform_; }
+    const Transform* transform() const { return &transform_; }
+    Scene* scene() const { return scene_; }
+    bool destroyed() const { return destroyed_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+        return out;
+    }
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* c : transform_.children())
+            if (auto* t = c->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (Transform* c : transform_.children())
+            c->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class World;
+    void Attach(std::unique_ptr<Component> component);
+    void OnParentChanged();
+    void RefreshActive();
+    void SetScene(Scene* scene);
+
+    std::string name_;
+    Transform transform_;
+    Scene* scene_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+
+}  // namespace engine

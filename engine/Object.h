@@ -1,0 +1,68 @@
+#pragma once
+// Base of everything the engine frees on its own schedule (objects, transforms, components),
+// and Ref<T>, the weak handle that reads as empty once its target has been freed.
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+class Object {
+public:
+    Object() : token_(std::make_shared<char>(0)) {}
+    virtual ~Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Expires when this object is freed; Ref and Callback watch it.
+    std::weak_ptr<const void> LifeToken() const { return token_; }
+
+private:
+    std::shared_ptr<char> token_;
+};
+
+namespace detail {
+template <typename T>
+const Object* AsObject(T* p) {
+    if constexpr (std::is_base_of_v<Object, std::remove_cv_t<T>>) {
+        return static_cast<const Object*>(p);
+    } else {
+        static_assert(std::is_polymorphic_v<T>, "Ref<T> of a non-Object needs a polymorphic T");
+        return dynamic_cast<const Object*>(p);
+    }
+}
+}  // namespace detail
+
+// A weak handle to an engine object (or to an interface an engine object implements).
+// Reads as empty once the target is freed; never dangles.
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) {
+        if (p) {
+            if (const Object* o = detail::AsObject(p)) {
+                ptr_ = p;
+                token_ = o->LifeToken();
+            }
+        }
+    }
+    template <typename U>
+        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    T* get() const { return token_.expired() ? nullptr : ptr_; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<const void> token_;
+};
+
+}  // namespace engine

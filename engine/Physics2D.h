@@ -1,0 +1,48 @@
+#pragma once
+// 2D physics as the game needs it: box colliders answered by a point query, and a rigid body
+// with a position, a velocity and a kinematic move applied at the next physics step.
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Collider2D : public Behaviour {
+public:
+    // Higher orders are on top for the point query; among equals the newest wins.
+    int queryOrder = 0;
+    virtual bool OverlapPoint(Vec2 world) const = 0;
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    Vec2 size{1, 1};
+    Vec2 offset{0, 0};
+    bool OverlapPoint(Vec2 world) const override;
+    // World-space box (scale applied, rotation ignored).
+    Rect WorldBounds() const;
+};
+
+class Rigidbody2D : public Behaviour {
+public:
+    bool isKinematic = true;
+    Vec2 velocity{};
+    Vec2 position() const;
+    void SetPosition(Vec2 p);
+    // Moves the body to `p` at the next physics step.
+    void MovePosition(Vec2 p);
+    void Awake() override;
+    // Applies the pending move, or integrates the velocity, for one step of `dt` seconds.
+    void Step(float dt);
+
+private:
+    bool hasMove_ = false;
+    Vec2 move_{};
+};
+
+class Physics2D {
+public:
+    // The first enabled collider on an active object at the world point, or nullptr.
+    static Collider2D* OverlapPoint(Vec2 world);
+};
+
+}  // namespace engine

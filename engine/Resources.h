@@ -1,0 +1,80 @@
+#pragma once
+// Resources by name through assets/manifest.json: data assets (JSON), textures, sounds, and
+// object templates (recipes registered by name). Names may be Chinese; files stay ASCII.
+// An overlay directory replaces files of the same relative path.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+struct Texture {
+    std::string name;
+    std::filesystem::path file;
+    int width = 0;
+    int height = 0;
+};
+
+struct AudioClip {
+    std::string name;
+    std::filesystem::path file;
+    float length = 0;
+};
+
+// A failure to read or parse a data asset; the message names the file.
+struct ResourceError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class ResourceStore {
+public:
+    ResourceStore() = default;
+    explicit ResourceStore(std::filesystem::path root, std::filesystem::path overlay = {});
+
+    void SetRoot(std::filesystem::path root);
+    void SetOverlay(std::filesystem::path overlay);
+    const std::filesystem::path& root() const { return root_; }
+
+    // The file for a path relative to the assets folder, the overlay's copy first.
+    std::filesystem::path Resolve(const std::string& relative) const;
+
+    // The data asset's JSON; nullopt if the name is unknown. Throws ResourceError naming the
+    // file when it cannot be read or parsed.
+    std::optional<nlohmann::json> LoadData(const std::string& name);
+    std::string DataFile(const std::string& name);
+    std::shared_ptr<const Texture> LoadTexture(const std::string& name);
+    std::shared_ptr<const AudioClip> LoadSound(const std::string& name);
+
+    void RegisterTemplate(const std::string& name, std::function<GameObject*(Transform*)> build);
+    // The template of this name, or nullptr.
+    std::shared_ptr<const Template> GetTemplate(const std::string& name) const;
+    void ClearTemplates() { templates_.clear(); }
+
+private:
+    void LoadManifest();
+    std::filesystem::path root_;
+    std::filesystem::path overlay_;
+    bool manifestLoaded_ = false;
+    std::map<std::string, std::string> data_;
+    std::map<std::string, std::shared_ptr<Texture>> textures_;
+    std::map<std::string, std::shared_ptr<AudioClip>> sounds_;
+    std::map<std::string, std::shared_ptr<const Template>> templates_;
+};
+
+class Resources {
+public:
+    static std::optional<nlohmann::json> LoadData(const std::string& name);
+    static std::string DataFile(const std::string& name);
+    static std::shared_ptr<const Texture> LoadTexture(const std::string& name);
+    static std::shared_ptr<const AudioClip> LoadSound(const std::string& name);
+    static std::shared_ptr<const Template> GetTemplate(const std::string& name);
+    static void RegisterTemplate(const std::string& name, std::function<GameObject*(Transform*)> build);
+};
+
+}  // namespace engine

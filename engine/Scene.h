@@ -1,0 +1,38 @@
+#pragma once
+// A loaded scene: owns its objects. The world holds the active scene and the scene of objects
+// kept across loads.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+
+    // Objects without a parent, in creation order.
+    std::vector<GameObject*> RootObjects() const;
+    // First object with this name (active ones only unless asked).
+    GameObject* FindObject(std::string_view name, bool includeInactive = false) const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* Adopt(std::unique_ptr<GameObject> obj);
+    std::unique_ptr<GameObject> Release(GameObject* obj);
+
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+namespace {
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+Vec3 Apply(const Transform& t, Vec3 p) {
+    Vec3 s = t.localScale();
+    float x = p.x * s.x, y = p.y * s.y;
+    float a = t.localRotation() * kDegToRad;
+    float c = std::cos(a), sn = std::sin(a);
+    Vec3 lp = t.localPosition();
+    return {lp.x + x * c - y * sn, lp.y + x * sn + y * c, lp.z + p.z * s.z};
+}
+
+Vec3 Unapply(const Transform& t, Vec3 p) {
+    Vec3 lp = t.localPosition();
+    float x = p.x - lp.x, y = p.y - lp.y;
+    float a = -t.localRotation() * kDegToRad;
+    float c = std::cos(a), sn = std::sin(a);
+    Vec3 s = t.localScale();
+    auto div = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
+    return {div(x * c - y * sn, s.x), div(x * sn + y * c, s.y), div(p.z - lp.z, s.z)};
+}
+}  // namespace
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = Apply(*this, local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return Unapply(*this, p);
+}
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+float Transform::rotation() const {
+    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(float worldDegrees) {
+    localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+}
+
+Vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    Vec3 p = parent_->lossyScale();
+    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+    Vec3 worldPos = position();
+    float worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        auto div = [](float v, float d) { return d == 0 ? v : v / d; };
+        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    gameObject_->OnParentChanged();
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& sib = parent_->children_;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_) {
+            if (c->gameObject()->name() == name) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Placement of a GameObject in the 2D board: local position, z rotation and scale relative to its
+// parent, and the parent/children tree. World values are computed through the parent chain.
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform : public Object {
+public:
+    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+
+    GameObject* gameObject() const { return gameObject_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    // Rotation about the z axis in degrees, relative to the parent.
+    float localRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    float rotation() const;
+    void SetRotation(float worldDegrees);
+    Vec3 lossyScale() const;
+
+    // Rotates about the object's own z axis.
+    void Rotate(float degrees) { localRotation_ += degrees; }
+    // Moves by a world-space offset.
+    void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    Transform* parent() const { return parent_; }
+    // Reparents; with worldPositionStays the world placement is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
+    int GetSiblingIndex() const;
+    Transform* root();
+
+    // Finds a descendant by a path of child names ("Texts/DamageText"); nullptr when absent.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{};
+    Vec3 localScale_{1, 1, 1};
+    float localRotation_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,518 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Physics2D.h"
+#include "engine/ui/UiDispatcher.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+}
+
+RoutineState::~RoutineState() {
+    if (handle) handle.destroy();
+}
+
+bool RoutineHandle::running() const {
+    auto s = state_.lock();
+    return s && !s->stopped && s->handle && !s->handle.done();
+}
+
+void RoutineHandle::Stop() const {
+    if (auto s = state_.lock()) s->stopped = true;
+}
+
+World::World(WorldConfig config)
+    : config_(std::move(config)),
+      random_(config_.seed),
+      resources_(config_.assetsRoot, config_.assetsOverlay),
+      ui_(std::make_unique<UiDispatcher>()) {
+    previous_ = g_current;
+    g_current = this;
+    kept_ = std::make_unique<Scene>("KeptAcrossLoads", -1);
+    active_ = std::make_unique<Scene>("Untitled", -1);
+    if (config_.consoleLog) {
+        console_ = std::make_unique<ConsoleSink>(stdout);
+        sinks_.push_back(console_.get());
+    }
+}
+
+World::~World() {
+    // Free the scenes while this world is still current so that destructors can reach it.
+    g_current = this;
+    queues_ = {};
+    invokes_.clear();
+    for (Scene* s : {active_.get(), kept_.get()}) {
+        if (!s) continue;
+        for (auto& o : s->objects_)
+            for (auto& c : o->components_) c->destroyed_ = true;
+    }
+    behaviours_.clear();
+    active_.reset();
+    kept_.reset();
+    g_current = previous_;
+}
+
+World& World::current() {
+    if (!g_current) throw std::logic_error("no engine::World is running");
+    return *g_current;
+}
+
+bool World::exists() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- log
+
+void World::AddLogSink(LogSink* sink) { sinks_.push_back(sink); }
+
+void World::RemoveLogSink(LogSink* sink) {
+    sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+}
+
+void World::WriteLog(const LogEntry& entry) {
+    for (LogSink* s : sinks_) s->Write(entry);
+}
+
+// ---------------------------------------------------------------- object model
+
+void World::Register(Component* component) {
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (!b) return;
+    b->executionOrder_ = b->ExecutionOrder();
+    auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), b,
+                                [](const Behaviour* x, const Behaviour* y) {
+                                    if (x->executionOrder_ != y->executionOrder_)
+                                        return x->executionOrder_ < y->executionOrder_;
+                                    return x->seq_ < y->seq_;
+                                });
+    behaviours_.insert(pos, b);
+}
+
+void World::Unregister(Component* component) {
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (!b) return;
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+    if (it != behaviours_.end()) behaviours_.erase(it);
+}
+
+void World::AwakeNowOrLater(Component* component) {
+    if (buildDepth_ > 0) {
+        pendingAwake_.push_back(Ref<Component>(component));
+        return;
+    }
+    OnActivated(component);
+}
+
+void World::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    // Awake the built objects in execution order, then creation order.
+    while (!pendingAwake_.empty()) {
+        auto pending = std::move(pendingAwake_);
+        pendingAwake_.clear();
+        std::stable_sort(pending.begin(), pending.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+            auto order = [](Component* c) {
+                auto* bh = dynamic_cast<Behaviour*>(c);
+                return bh ? bh->executionOrder_ : 0;
+            };
+            Component* ca = a.get();
+            Component* cb = b.get();
+            if (!ca || !cb) return false;
+            return order(ca) < order(cb);
+        });
+        for (auto& r : pending)
+            if (Component* c = r.get(); c && c->gameObject()->activeInHierarchy()) OnActivated(c);
+    }
+}
+
+void World::OnActivated(Component* component) {
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (!b || component->destroyed_) return;
+    if (buildDepth_ > 0 && !b->awoken_) {
+        pendingAwake_.push_back(Ref<Component>(component));
+        return;
+    }
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        b->Awake();
+    }
+    if (b->enabled_ && !b->enableNotified_ && b->gameObject()->activeInHierarchy() && !b->destroyed_) {
+        b->enableNotified_ = true;
+        b->OnEnable();
+    }
+}
+
+void World::OnDeactivated(Component* component) {
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (!b) return;
+    ++b->routineEpoch_;  // routines end with their object's deactivation
+    if (b->enableNotified_) {
+        b->enableNotified_ = false;
+        b->OnDisable();
+    }
+}
+
+void World::MarkForDestroy(GameObject* obj) {
+    if (obj->destroyed_) return;
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->destroyed_ = true;
+        for (Transform* c : g->transform_.children_) stack.push_back(c->gameObject());
+    }
+    destroyQueue_.push_back(Ref<GameObject>(obj));
+}
+
+void World::MarkForDestroy(Component* component) {
+    if (component->destroyed_) return;
+    component->destroyed_ = true;
+    destroyComponentQueue_.push_back(Ref<Component>(component));
+}
+
+void World::DestroyComponentNow(Component* component) {
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (b && b->awoken_) {
+        ++b->routineEpoch_;
+        if (b->enableNotified_) {
+            b->enableNotified_ = false;
+            b->OnDisable();
+        }
+        b->OnDestroy();
+    }
+    Unregister(component);
+}
+
+void World::DestroyObjectNow(GameObject* obj) {
+    // Parent first, then children; then the tree is freed at once.
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        order.push_back(g);
+        auto& ch = g->transform_.children_;
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+    for (GameObject* g : order) {
+        g->destroyed_ = true;
+        for (auto& c : g->components_) {
+            c->destroyed_ = true;
+            DestroyComponentNow(c.get());
+        }
+    }
+    if (Transform* p = obj->transform_.parent_) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &obj->transform_), sib.end());
+        obj->transform_.parent_ = nullptr;
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* g = *it;
+        g->scene_->Release(g);  // the unique_ptr returned here frees the object
+    }
+}
+
+void World::FlushDestroy() {
+    while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        auto comps = std::move(destroyComponentQueue_);
+        destroyComponentQueue_.clear();
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c) continue;
+            DestroyComponentNow(c);
+            auto& list = c->gameObject_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : objs)
+            if (GameObject* g = r.get()) DestroyObjectNow(g);
+    }
+}
+
+// ---------------------------------------------------------------- routines and delayed calls
+
+RoutineHandle World::Start(Behaviour* owner, Routine routine) {
+    auto state = std::make_shared<RoutineState>();
+    state->handle = routine.Release();
+    state->owner = owner;
+    state->ownerToken = owner->LifeToken();
+    state->epoch = owner->routineEpoch_;
+    if (!state->handle) return {};
+    RoutineHandle handle{std::weak_ptr<RoutineState>(state)};
+    Resume(state);
+    return handle;
+}
+
+bool World::RoutineAlive(const RoutineState& s) const {
+    return !s.stopped && !s.ownerToken.expired() && s.owner->routineEpoch_ == s.epoch &&
+           !s.owner->destroyed_;
+}
+
+void World::Resume(const std::shared_ptr<RoutineState>& state) {
+    auto& promise = state->handle.promise();
+    promise.wait = {};
+    state->handle.resume();
+    if (promise.error) {
+        auto err = promise.error;
+        promise.error = nullptr;
+        std::rethrow_exception(err);
+    }
+    if (state->handle.done()) return;  // the last reference frees the frame
+    Enqueue(state, std::move(promise.wait));
+}
+
+void World::Enqueue(const std::shared_ptr<RoutineState>& state, WaitRequest request) {
+    switch (request.kind) {
+        case WaitKind::None:
+        case WaitKind::NextFrame: queues_.nextFrame.push_back(state); break;
+        case WaitKind::NextPhysicsStep: queues_.physics.push_back(state); break;
+        case WaitKind::EndOfFrame: queues_.endOfFrame.push_back(state); break;
+        case WaitKind::GameSeconds:
+            state->wakeAt = time_.time + request.seconds;
+            queues_.game.push_back(state);
+            break;
+        case WaitKind::RealSeconds:
+            state->wakeAt = time_.unscaledTime + request.seconds;
+            queues_.real.push_back(state);
+            break;
+        case WaitKind::Until:
+            state->until = std::move(request.until);
+            queues_.until.push_back(state);
+            break;
+    }
+}
+
+void World::ResumeQueue(WaitKind kind) {
+    std::vector<std::shared_ptr<RoutineState>>* queue = nullptr;
+    switch (kind) {
+        case WaitKind::NextFrame: queue = &queues_.nextFrame; break;
+        case WaitKind::NextPhysicsStep: queue = &queues_.physics; break;
+        case WaitKind::EndOfFrame: queue = &queues_.endOfFrame; break;
+        case WaitKind::GameSeconds: queue = &queues_.game; break;
+        case WaitKind::RealSeconds: queue = &queues_.real; break;
+        case WaitKind::Until: queue = &queues_.until; break;
+        case WaitKind::None: return;
+    }
+    auto batch = std::move(*queue);
+    queue->clear();
+    for (auto& s : batch) {
+        if (!RoutineAlive(*s)) continue;
+        bool due = true;
+        if (kind == WaitKind::GameSeconds) due = time_.time >= s->wakeAt - 1e-9;
+        if (kind == WaitKind::RealSeconds) due = time_.unscaledTime >= s->wakeAt - 1e-9;
+        if (kind == WaitKind::Until) due = !s->until || s->until();
+        if (!due) {
+            queue->push_back(s);
+            continue;
+        }
+        Resume(s);
+    }
+}
+
+std::size_t World::routineCount() const {
+    std::size_t n = 0;
+    for (auto* q : {&queues_.nextFrame, &queues_.physics, &queues_.endOfFrame, &queues_.game,
+                    &queues_.real, &queues_.until})
+        for (auto& s : *q) n += RoutineAlive(*s) ? 1 : 0;
+    return n;
+}
+
+void World::AddInvoke(Behaviour* owner, std::function<void()> fn, double seconds) {
+    invokes_.push_back({owner, owner->LifeToken(), std::move(fn), time_.time + seconds});
+}
+
+void World::CancelInvokes(Behaviour* owner) {
+    std::erase_if(invokes_, [owner](const Invocation& i) { return i.owner == owner; });
+}
+
+void World::RunInvokes() {
+    if (invokes_.empty()) return;
+    auto batch = std::move(invokes_);
+    invokes_.clear();
+    std::vector<Invocation> later;
+    for (auto& inv : batch) {
+        if (inv.token.expired() || inv.owner->destroyed_) continue;
+        if (time_.time >= inv.dueAt - 1e-9) {
+            inv.fn();
+        } else {
+            later.push_back(std::move(inv));
+        }
+    }
+    // Calls added while running come after the ones that were waiting.
+    later.insert(later.end(), std::make_move_iterator(invokes_.begin()),
+                 std::make_move_iterator(invokes_.end()));
+    invokes_ = std::move(later);
+}
+
+// ---------------------------------------------------------------- the frame
+
+template <typename F>
+void World::Dispatch(F&& call) {
+    auto snapshot = behaviours_;
+    for (Behaviour* b : snapshot) {
+        if (!b->started_ || b->destroyed_ || !b->enabled_ || !b->gameObject_->activeInHierarchy_)
+            continue;
+        call(b);
+    }
+}
+
+void World::RunStarts() {
+    auto snapshot = behaviours_;
+    for (Behaviour* b : snapshot) {
+        if (b->started_ || !b->awoken_ || b->destroyed_ || !b->enabled_ ||
+            !b->gameObject_->activeInHierarchy_)
+            continue;
+        b->started_ = true;
+        b->Start();
+    }
+}
+
+void World::PhysicsStep() {
+    time_.inFixedStep = true;
+    time_.fixedTime += time_.fixedDeltaTime;
+    Dispatch([](Behaviour* b) { b->FixedUpdate(); });
+    std::erase_if(bodies_, [](const Ref<Component>& r) { return !r; });
+    auto bodies = bodies_;
+    for (auto& r : bodies)
+        if (auto* body = static_cast<Rigidbody2D*>(r.get());
+            body && !body->destroyed() && body->gameObject()->activeInHierarchy())
+            body->Step(time_.fixedDeltaTime);
+    ResumeQueue(WaitKind::NextPhysicsStep);
+    time_.inFixedStep = false;
+}
+
+void World::Step(double realDeltaTime) {
+    World* saved = g_current;
+    g_current = this;
+
+    // Time.
+    float realDt = static_cast<float>(realDeltaTime);
+    time_.unscaledDeltaTime = realDt;
+    time_.unscaledTime += realDeltaTime;
+    float clamped = std::min(realDt, time_.maximumDeltaTime);
+    time_.deltaTime = clamped * time_.timeScale;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    // 1. Input and UI pointer events.
+    events_.clear();
+    if (backend_) backend_->PollInput(events_);
+    input_.BeginFrame(events_);
+    ui_->Process(*this, input_);
+
+    // 2. Start.
+    RunStarts();
+
+    // 3. Physics steps.
+    time_.physicsAccumulator += time_.deltaTime;
+    while (time_.timeScale > 0 && time_.physicsAccumulator >= time_.fixedDeltaTime - 1e-7) {
+        time_.physicsAccumulator -= time_.fixedDeltaTime;
+        PhysicsStep();
+    }
+    if (time_.physicsAccumulator < 0) time_.physicsAccumulator = 0;
+
+    // 4. Update, then routines and delayed calls, then animators.
+    Dispatch([](Behaviour* b) { b->Update(); });
+    ResumeQueue(WaitKind::NextFrame);
+    ResumeQueue(WaitKind::GameSeconds);
+    ResumeQueue(WaitKind::RealSeconds);
+    ResumeQueue(WaitKind::Until);
+    RunInvokes();
+    std::erase_if(animators_, [](const Ref<Component>& r) { return !r; });
+    auto animators = animators_;
+    for (auto& r : animators)
+        if (auto* a = static_cast<Animator*>(r.get());
+            a && !a->destroyed() && a->isActiveAndEnabled())
+            a->Advance(time_.deltaTime);
+
+    // 5. LateUpdate.
+    Dispatch([](Behaviour* b) { b->LateUpdate(); });
+
+    // 6. Drawing.
+    if (backend_) backend_->Draw(*this);
+
+    // 7. End of frame.
+    ResumeQueue(WaitKind::EndOfFrame);
+
+    // 8. Destruction, then a scene switch.
+    FlushDestroy();
+    AdvanceLoads();
+
+    g_current = saved ? saved : this;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RequestLoad(int index) {
+    if (index < 0 || index >= static_cast<int>(buildList_.size())) {
+        Log::Error("Scene with build index {0} couldn't be loaded because it is not in the build list", index);
+        return;
+    }
+    pendingLoad_ = index;
+}
+
+std::shared_ptr<LoadOperation> World::RequestLoadAsync(int index) {
+    if (index < 0 || index >= static_cast<int>(buildList_.size())) {
+        Log::Error("Scene with build index {0} couldn't be loaded because it is not in the build list", index);
+        return nullptr;
+    }
+    auto op = std::make_shared<LoadOperation>();
+    op->index_ = index;
+    asyncLoads_.push_back(op);
+    return op;
+}
+
+void World::AdvanceLoads() {
+    if (pendingLoad_ >= 0) {
+        int index = pendingLoad_;
+        pendingLoad_ = -1;
+        SwitchScene(index);
+        return;
+    }
+    if (asyncLoads_.empty()) return;
+    // One load at a time: it "loads" over a few frames, then waits at 0.9 for activation.
+    auto op = asyncLoads_.front();
+    if (op->progress_ < 0.9f) {
+        op->progress_ = std::min(0.9f, op->progress_ + 0.3f);
+        return;
+    }
+    if (!op->allowSceneActivation_) return;
+    asyncLoads_.erase(asyncLoads_.begin());
+    SwitchScene(op->index_);
+    op->progress_ = 1;
+    op->isDone_ = true;
+}
+
+void World::SwitchScene(int index) {
+    // The old scene goes first: every object is destroyed (OnDestroy runs), then freed.
+    if (active_) {
+        auto roots = active_->RootObjects();
+        for (GameObject* g : roots) MarkForDestroy(g);
+        FlushDestroy();
+    }
+    const SceneEntry& entry = buildList_.at(static_cast<std::size_t>(index));
+    active_ = std::make_unique<Scene>(entry.name, index);
+    BeginBuild();
+    if (entry.build) entry.build(*active_);
+    EndBuild();
+}
+
+void World::LoadSceneNow(int index) {
+    World* saved = g_current;
+    g_current = this;
+    if (index < 0 || index >= static_cast<int>(buildList_.size()))
+        throw std::out_of_range("no scene with build index " + std::to_string(index));
+    SwitchScene(index);
+    g_current = saved ? saved : this;
+}
+
+void World::PlaySound(const AudioClip& clip, float startTime, float volume) {
+    if (backend_) backend_->PlaySound(clip, startTime, volume);
+}
+
+}  // namespace engine

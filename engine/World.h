@@ -1,0 +1,169 @@
+#pragma once
+// The running engine: scenes, the behaviour registry, the frame loop, routines, time, input,
+// resources, random, log and the backend. One world is current at a time; the static facades
+// (Time, Input, Log, Random, Resources, SceneManager) read it. Tests make a world of their own.
+//
+// One frame (World::Step):
+//   1. input (and the UI pointer events)   2. Start of components not started yet
+//   3. physics steps: FixedUpdate, kinematic moves, routines waiting for a physics step
+//   4. Update; routines waiting for the next frame, for time, for a condition; delayed calls;
+//      animators   5. LateUpdate   6. drawing   7. routines waiting for the end of the frame
+//   8. deferred destruction, then a pending scene switch
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Rigidbody2D;
+class UiDispatcher;
+class AudioSource;
+
+struct RoutineState {
+    Routine::Handle handle;
+    Behaviour* owner = nullptr;
+    std::weak_ptr<const void> ownerToken;
+    std::uint32_t epoch = 0;
+    bool stopped = false;
+    double wakeAt = 0;
+    std::function<bool()> until;
+    ~RoutineState();
+};
+
+struct WorldConfig {
+    std::filesystem::path assetsRoot;
+    std::filesystem::path assetsOverlay;
+    std::uint64_t seed = 5489u;
+    bool consoleLog = false;
+};
+
+class World {
+public:
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the static facades use: the most recently made one still alive.
+    static World& current();
+    static bool exists();
+
+    // --- the frame ---
+    void Step(double realDeltaTime);
+    void SetBackend(Backend* backend) { backend_ = backend; }
+    Backend* backend() const { return backend_; }
+
+    // --- scenes ---
+    void SetBuildList(std::vector<SceneEntry> list) { buildList_ = std::move(list); }
+    const std::vector<SceneEntry>& buildList() const { return buildList_; }
+    // Loads a scene at once (outside the frame), for start-up and tests.
+    void LoadSceneNow(int index);
+    void RequestLoad(int index);
+    std::shared_ptr<LoadOperation> RequestLoadAsync(int index);
+    Scene* activeScene() const { return active_.get(); }
+    Scene* keptScene() const { return kept_.get(); }
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- subsystems ---
+    TimeState& time() { return time_; }
+    InputState& input() { return input_; }
+    RandomSource& random() { return random_; }
+    ResourceStore& resources() { return resources_; }
+    UiDispatcher& ui() { return *ui_; }
+    void AddLogSink(LogSink* sink);
+    void RemoveLogSink(LogSink* sink);
+    void WriteLog(const LogEntry& entry);
+
+    // --- used by the object model ---
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+    void Register(Component* component);
+    void AwakeNowOrLater(Component* component);
+    void MarkForDestroy(GameObject* obj);
+    void MarkForDestroy(Component* component);
+    void OnActivated(Component* component);
+    void OnDeactivated(Component* component);
+    RoutineHandle Start(Behaviour* owner, Routine routine);
+    void AddInvoke(Behaviour* owner, std::function<void()> fn, double seconds);
+    void CancelInvokes(Behaviour* owner);
+    void AddRigidbody(Component* body) { bodies_.push_back(Ref<Component>(body)); }
+    void AddAnimator(Component* animator) { animators_.push_back(Ref<Component>(animator)); }
+    void PlaySound(const AudioClip& clip, float startTime, float volume);
+    std::uint64_t NextSeq() { return ++seq_; }
+
+    // Every behaviour alive, in dispatch order (execution order, then creation order).
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    std::size_t routineCount() const;
+
+private:
+    struct Invocation {
+        Behaviour* owner;
+        std::weak_ptr<const void> token;
+        std::function<void()> fn;
+        double dueAt;
+    };
+    template <typename F>
+    void Dispatch(F&& call);
+    void RunStarts();
+    void PhysicsStep();
+    void ResumeQueue(WaitKind kind);
+    void Resume(const std::shared_ptr<RoutineState>& state);
+    void Enqueue(const std::shared_ptr<RoutineState>& state, WaitRequest request);
+    bool RoutineAlive(const RoutineState& s) const;
+    void RunInvokes();
+    void FlushDestroy();
+    void DestroyObjectNow(GameObject* obj);
+    void DestroyComponentNow(Component* component);
+    void Unregister(Component* component);
+    void SwitchScene(int index);
+    void AdvanceLoads();
+
+    WorldConfig config_;
+    World* previous_ = nullptr;
+    Backend* backend_ = nullptr;
+    std::vector<SceneEntry> buildList_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> kept_;
+    int pendingLoad_ = -1;
+    std::vector<std::shared_ptr<LoadOperation>> asyncLoads_;
+    bool quitRequested_ = false;
+
+    TimeState time_;
+    InputState input_;
+    std::vector<InputEvent> events_;
+    RandomSource random_;
+    ResourceStore resources_;
+    std::unique_ptr<UiDispatcher> ui_;
+    std::vector<LogSink*> sinks_;
+    std::unique_ptr<ConsoleSink> console_;
+
+    std::uint64_t seq_ = 0;
+    int buildDepth_ = 0;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<Ref<Component>> bodies_;
+    std::vector<Ref<Component>> animators_;
+
+    struct Queues {
+        std::vector<std::shared_ptr<RoutineState>> nextFrame, physics, endOfFrame, game, real, until;
+    } queues_;
+    std::vector<Invocation> invokes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// The headless backend: a fixed frame time, scripted pointer and key input at screen points,
+// nothing drawn, sounds recorded. HeadlessRunner owns a world and steps it frame by frame.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/World.h"
+
+namespace engine::headless {
+
+class HeadlessBackend : public Backend {
+public:
+    void PollInput(std::vector<InputEvent>& out) override;
+    void PlaySound(const AudioClip& clip, float startTime, float volume) override;
+
+    // Input queued for the next frame.
+    void Queue(InputEvent e) { pending_.push_back(std::move(e)); }
+    std::vector<std::string> playedSounds;
+
+private:
+    std::vector<InputEvent> pending_;
+};
+
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(WorldConfig config = {}, double frameTime = 1.0 / 60.0);
+
+    World& world() { return world_; }
+    HeadlessBackend& backend() { return backend_; }
+    MemorySink& log() { return log_; }
+    double frameTime() const { return frameTime_; }
+    void SetFrameTime(double t) { frameTime_ = t; }
+
+    void Frame() { world_.Step(frameTime_); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // Steps until the condition holds (checked before each frame); false if it never did.
+    bool RunUntil(const std::function<bool()>& cond, int maxFrames);
+    bool RunSeconds(double gameSeconds, int maxFrames = 1000000);
+
+    // A press in one frame and the release in the next, at a screen point.
+    void Click(Vec2 screen);
+    // Converts a world point through the main camera and clicks it.
+    void ClickWorld(Vec3 world);
+    void PointerDown(Vec2 screen);
+    void PointerUp(Vec2 screen);
+    void MovePointer(Vec2 screen);
+    void PressKey(const std::string& key);
+    void ReleaseKey(const std::string& key);
+
+private:
+    World world_;
+    HeadlessBackend backend_;
+    MemorySink log_;
+    double frameTime_;
+};
+
+}  // namespace engine::headless

@@ -1,0 +1,65 @@
+#pragma once
+// Drawn UI elements: the Graphic base (colour, raycast target), Image, Text and Slider.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Resources.h"
+#include "engine/ui/RichText.h"
+
+namespace engine {
+
+class Graphic : public Behaviour {
+public:
+    Rgba color{};
+    // Whether the pointer dispatcher can hit this element.
+    bool raycastTarget = true;
+};
+
+class Image : public Graphic {
+public:
+    std::shared_ptr<const Texture> texture;  // nullptr draws a plain rectangle of `color`
+    bool preserveAspect = false;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                        LowerLeft, LowerCenter, LowerRight };
+
+// A text label. With richText the tags <align=…>, <size=N>, <size=N%>, <color=…> are honoured.
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    const std::string& text() const { return text_; }
+    void SetText(std::string text);
+    float fontSize = 36;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = true;
+    bool wrap = true;
+    // Parsed runs of the current text; re-parsed only when the text changes.
+    const std::vector<RichRun>& runs() const;
+    // Bumped on every change of text, so that renderers can cache.
+    unsigned version() const { return version_; }
+
+private:
+    std::string text_;
+    mutable std::vector<RichRun> runs_;
+    mutable bool parsed_ = false;
+    unsigned version_ = 0;
+};
+
+class Slider : public Graphic {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    float value() const { return value_; }
+    void SetValue(float v);
+    float normalizedValue() const;
+    Rgba fillColor{0.3f, 0.8f, 0.3f, 1};
+
+private:
+    float value_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// The rectangle of a UI element relative to its parent's rectangle: anchors, pivot, size.
+// The anchored position is read from and written to the Transform's local position, so code
+// that moves the object directly and code that sets the anchored position agree.
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 sizeDelta{100, 100};
+
+    Vec2 anchoredPosition() const;
+    void SetAnchoredPosition(Vec2 p);
+    // Size of the rectangle: the parent's size times the anchor spread, plus sizeDelta.
+    Vec2 size() const;
+    // The rectangle in this object's own local space (its pivot at the origin).
+    Rect rect() const;
+    // The four corners in world space (for a screen-overlay canvas: screen pixels), starting
+    // bottom left, counter-clockwise.
+    void GetWorldCorners(Vec3 out[4]) const;
+    // Contains the point given in the same space as GetWorldCorners.
+    bool ContainsWorldPoint(Vec2 p) const;
+
+    // Convenience for layouts: anchors and pivot at `anchor`, then size and position.
+    RectTransform* Set(Vec2 anchor, Vec2 position, Vec2 sizeDelta, Vec2 pivot = {0.5f, 0.5f});
+    RectTransform* Stretch();  // fill the parent
+};
+
+}  // namespace engine
