@@ -16,7 +16,16 @@ struct Keyframe {
 };
 
 struct AnimationTrack {
-    enum class Property { PositionX, PositionY, PositionZ, ScaleX, ScaleY, Rotation, Alpha, Active };
+    enum class Property {
+        PositionX,
+        PositionY,
+        PositionZ,
+        ScaleX,
+        ScaleY,
+        Rotation,
+        Alpha,
+        Active
+    };
     std::string path;  // child path from the animator's object; empty = the object itself
     Property property;
     std::vector<Keyframe> keys;  // sorted by time; values interpolate linearly (Active: >= 0.5)
@@ -30,8 +39,12 @@ struct AnimationClip {
 };
 
 class Animator : public Behaviour {
-public:
-    void AddState(std::string name, AnimationClip clip) { states_[std::move(name)] = std::move(clip); }
+  public:
+    // Registers with the world, which advances live animators after Update.
+    void Awake() override;
+    void AddState(std::string name, AnimationClip clip) {
+        states_[std::move(name)] = std::move(clip);
+    }
     // Starts the state from its beginning; unknown names log a warning.
     void Play(const std::string& state);
     const std::string& currentState() const { return current_; }
@@ -39,7 +52,7 @@ public:
     // Stepped by the world after Update with the frame's game time.
     void Advance(float dt);
 
-private:
+  private:
     void Apply(const AnimationClip& clip, float t);
     std::map<std::string, AnimationClip> states_;
     std::string current_;

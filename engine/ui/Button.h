@@ -11,8 +11,10 @@
 namespace engine {
 
 class ButtonClickedEvent {
-public:
-    void AddPersistentListener(std::function<void()> action) { persistent_.push_back(std::move(action)); }
+  public:
+    void AddPersistentListener(std::function<void()> action) {
+        persistent_.push_back(std::move(action));
+    }
     void AddListener(Callback<> action) { runtime_.Add(std::move(action)); }
     void RemoveListener(const Callback<>& action) { runtime_.Remove(action); }
     void RemoveAllListeners() { runtime_.Clear(); }
@@ -21,22 +23,25 @@ public:
     // Persistent actions first, then the run-time ones.
     void Invoke() const;
 
-private:
+  private:
     std::vector<std::function<void()>> persistent_;
     CallbackList<> runtime_;
 };
 
-class Button : public Behaviour, public IPointerClickHandler, public IPointerDownHandler,
+class Button : public Behaviour,
+               public IPointerClickHandler,
+               public IPointerDownHandler,
                public IPointerUpHandler {
-public:
+  public:
     ButtonClickedEvent onClick;
     bool interactable = true;
     bool pressed() const { return pressed_; }
     void OnPointerClick(const PointerEventData& e) override;
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
+    void OnDisable() override;
 
-private:
+  private:
     bool pressed_ = false;
 };
 

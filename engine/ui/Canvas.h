@@ -6,7 +6,7 @@
 namespace engine {
 
 class Canvas : public Behaviour {
-public:
+  public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;

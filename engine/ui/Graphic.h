@@ -12,24 +12,33 @@
 namespace engine {
 
 class Graphic : public Behaviour {
-public:
+  public:
     Rgba color{};
     // Whether the pointer dispatcher can hit this element.
     bool raycastTarget = true;
 };
 
 class Image : public Graphic {
-public:
+  public:
     std::shared_ptr<const Texture> texture;  // nullptr draws a plain rectangle of `color`
     bool preserveAspect = false;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // A text label. With richText the tags <align=…>, <size=N>, <size=N%>, <color=…> are honoured.
 class Text : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }
     const std::string& text() const { return text_; }
     void SetText(std::string text);
@@ -37,20 +46,22 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool richText = true;
     bool wrap = true;
-    // Parsed runs of the current text; re-parsed only when the text changes.
+    // Parsed runs of the current text; re-parsed only when the text, size or mode changes.
     const std::vector<RichRun>& runs() const;
     // Bumped on every change of text, so that renderers can cache.
     unsigned version() const { return version_; }
 
-private:
+  private:
     std::string text_;
     mutable std::vector<RichRun> runs_;
     mutable bool parsed_ = false;
+    mutable float parsedSize_ = 0;
+    mutable bool parsedRich_ = true;
     unsigned version_ = 0;
 };
 
 class Slider : public Graphic {
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     float value() const { return value_; }
@@ -58,7 +69,7 @@ public:
     float normalizedValue() const;
     Rgba fillColor{0.3f, 0.8f, 0.3f, 1};
 
-private:
+  private:
     float value_ = 0;
 };
 

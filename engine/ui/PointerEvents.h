@@ -8,7 +8,7 @@ namespace engine {
 class GameObject;
 
 struct PointerEventData {
-    Vec2 position;           // screen pixels
+    Vec2 position;                 // screen pixels
     GameObject* target = nullptr;  // the element that was hit
 };
 

@@ -14,8 +14,8 @@ namespace engine {
 enum class TextAlign { Default, Left, Center, Right };
 
 struct RichRun {
-    std::string text;       // UTF-8, no line breaks inside
-    float size = 0;         // absolute font size
+    std::string text;           // UTF-8, no line breaks inside
+    float size = 0;             // absolute font size
     std::optional<Rgba> color;  // none: the label's colour
     TextAlign align = TextAlign::Default;
     bool lineBreakAfter = false;

@@ -14,14 +14,14 @@ class Graphic;
 struct InputState;
 
 class UiDispatcher {
-public:
+  public:
     // Runs once per frame after the input has been read.
     void Process(World& world, const InputState& input);
     // The topmost raycast-target graphic at a screen point, or nullptr.
     Graphic* Raycast(World& world, Vec2 screen) const;
     GameObject* hovered() const { return hovered_.get(); }
 
-private:
+  private:
     Ref<GameObject> hovered_;  // handler object under the pointer (enter/exit)
     Ref<GameObject> pressed_;  // object that received the last down
 };

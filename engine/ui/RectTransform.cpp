@@ -1,0 +1,87 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/GameObject.h"
+
+namespace engine {
+namespace {
+struct ParentFrame {
+    Vec2 size{};
+    Vec2 rectMin{};  // the parent's rectangle minimum in the parent's local space
+};
+
+// A parent without a RectTransform counts as an empty rectangle at its origin.
+ParentFrame FrameOf(const RectTransform& rt) {
+    const Transform* parent = rt.transform()->parent();
+    if (!parent) return {};
+    const auto* prt = parent->gameObject()->GetComponent<RectTransform>();
+    if (!prt) return {};
+    Vec2 s = prt->size();
+    return {s, {-prt->pivot.x * s.x, -prt->pivot.y * s.y}};
+}
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+// Where the pivot sits in the parent's local space when the anchored position is zero.
+Vec2 AnchorReference(const RectTransform& rt, const ParentFrame& f) {
+    return {f.rectMin.x + f.size.x * Lerp(rt.anchorMin.x, rt.anchorMax.x, rt.pivot.x),
+            f.rectMin.y + f.size.y * Lerp(rt.anchorMin.y, rt.anchorMax.y, rt.pivot.y)};
+}
+}  // namespace
+
+Vec2 RectTransform::anchoredPosition() const {
+    ParentFrame f = FrameOf(*this);
+    return transform()->localPosition().xy() - AnchorReference(*this, f);
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    ParentFrame f = FrameOf(*this);
+    Vec2 ref = AnchorReference(*this, f);
+    Vec3 lp = transform()->localPosition();
+    transform()->SetLocalPosition({ref.x + p.x, ref.y + p.y, lp.z});
+}
+
+Vec2 RectTransform::size() const {
+    Vec2 ps = FrameOf(*this).size;
+    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+            ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
+Rect RectTransform::rect() const {
+    Vec2 s = size();
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+    Rect r = rect();
+    const Transform* t = transform();
+    out[0] = t->TransformPoint({r.x, r.y, 0});
+    out[1] = t->TransformPoint({r.xMax(), r.y, 0});
+    out[2] = t->TransformPoint({r.xMax(), r.yMax(), 0});
+    out[3] = t->TransformPoint({r.x, r.yMax(), 0});
+}
+
+bool RectTransform::ContainsWorldPoint(Vec2 p) const {
+    const Transform* t = transform();
+    Vec3 local = t->InverseTransformPoint({p.x, p.y, t->position().z});
+    return rect().Contains(local.xy());
+}
+
+RectTransform* RectTransform::Set(Vec2 anchor, Vec2 position, Vec2 delta, Vec2 newPivot) {
+    anchorMin = anchorMax = anchor;
+    pivot = newPivot;
+    sizeDelta = delta;
+    SetAnchoredPosition(position);
+    return this;
+}
+
+RectTransform* RectTransform::Stretch() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    sizeDelta = {0, 0};
+    SetAnchoredPosition({0, 0});
+    return this;
+}
+
+}  // namespace engine

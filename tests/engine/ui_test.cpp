@@ -1,0 +1,251 @@
+// UI widgets driven through real frames: pointer events go to the topmost widget under the
+// pointer, clicks need a press and a release on the same button, and rectangles follow anchors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDispatcher.h"
+
+namespace engine {
+namespace {
+
+class ScriptedInput : public Backend {
+  public:
+    void PollInput(std::vector<InputEvent>& out) override {
+        out.insert(out.end(), queued.begin(), queued.end());
+        queued.clear();
+    }
+    std::vector<InputEvent> queued;
+};
+
+// Writes "name:event" for every pointer event its object receives.
+class Recorder : public Behaviour,
+                 public IPointerEnterHandler,
+                 public IPointerExitHandler,
+                 public IPointerClickHandler {
+  public:
+    explicit Recorder(std::vector<std::string>* log) : log_(log) {}
+    void OnPointerEnter(const PointerEventData&) override { Write("enter"); }
+    void OnPointerExit(const PointerEventData&) override { Write("exit"); }
+    void OnPointerClick(const PointerEventData&) override { Write("click"); }
+
+  private:
+    void Write(const char* what) { log_->push_back(gameObject()->name() + ":" + what); }
+    std::vector<std::string>* log_;
+};
+
+class UiTest : public ::testing::Test {
+  protected:
+    UiTest() { world.SetBackend(&input); }
+
+    GameObject* MakeCanvas(const char* name, Canvas::RenderMode mode, int order = 0) {
+        GameObject* go = GameObject::Create(name);
+        go->AddComponent<RectTransform>();
+        auto* c = go->AddComponent<Canvas>();
+        c->renderMode = mode;
+        c->sortingOrder = order;
+        return go;
+    }
+    // A clickable, recorded widget centred at `pos` (anchored to the parent's bottom left).
+    GameObject* MakeWidget(const char* name, GameObject* parent, Vec2 pos, Vec2 size) {
+        GameObject* go = GameObject::Create(name, parent->transform());
+        go->AddComponent<RectTransform>()->Set({0, 0}, pos, size);
+        go->AddComponent<Image>();
+        go->AddComponent<Recorder>(&events);
+        return go;
+    }
+    void Frame(std::vector<InputEvent> in = {}) {
+        input.queued = std::move(in);
+        world.Step(1.0 / 60);
+    }
+    void Move(Vec2 p) { Frame({{InputEvent::Type::PointerMove, p, {}}}); }
+    void Down(Vec2 p) { Frame({{InputEvent::Type::PointerDown, p, {}}}); }
+    void Up(Vec2 p) { Frame({{InputEvent::Type::PointerUp, p, {}}}); }
+    std::vector<std::string> TakeEvents() { return std::exchange(events, {}); }
+    GameObject* TopAt(Vec2 p) {
+        Graphic* g = world.ui().Raycast(world, p);
+        return g ? g->gameObject() : nullptr;
+    }
+
+    World world;
+    ScriptedInput input;
+    std::vector<std::string> events;
+};
+
+TEST_F(UiTest, EnterExitAndClickGoToTheTopmostWidget) {
+    GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
+    GameObject* a = MakeWidget("A", canvas, {300, 300}, {200, 200});  // 200..400
+    MakeWidget("B", canvas, {450, 300}, {200, 200});                  // 350..550, above A
+    MakeWidget("C", a, {50, 50}, {60, 60});  // child of A: 220..280 on screen
+
+    Move({375, 300});  // A and B overlap: the later sibling is on top
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"B:enter"}));
+    Move({250, 350});  // only A
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"B:exit", "A:enter"}));
+    Move({250, 250});  // C lies inside A and is drawn above its parent
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"A:exit", "C:enter"}));
+    Move({250, 250});  // no change, no events
+    EXPECT_TRUE(TakeEvents().empty());
+
+    Move({375, 300});
+    TakeEvents();
+    Down({375, 300});
+    Up({375, 300});
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"B:click"}));
+
+    Move({1000, 1000});  // nothing there
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"B:exit"}));
+}
+
+TEST_F(UiTest, HoverFollowsWidgetsThatAppearUnderAStillPointer) {
+    GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
+    GameObject* w = MakeWidget("W", canvas, {500, 500}, {100, 100});
+    w->SetActive(false);
+    Move({500, 500});
+    EXPECT_TRUE(TakeEvents().empty());
+
+    w->SetActive(true);
+    Frame();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:enter"}));
+
+    w->GetComponent<RectTransform>()->SetAnchoredPosition({800, 500});  // moves away
+    Frame();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:exit"}));
+}
+
+TEST_F(UiTest, RaycastOrdersOverlayThenSortingOrderThenHierarchy) {
+    // Created first but with the higher sorting order; then a plain overlay; then a world-space
+    // canvas with a high order that must still lose to both overlays.
+    GameObject* high = MakeCanvas("High", Canvas::RenderMode::ScreenSpaceOverlay, 1);
+    GameObject* p = MakeWidget("P", high, {1160, 640}, {100, 100});
+    GameObject* low = MakeCanvas("Low", Canvas::RenderMode::ScreenSpaceOverlay, 0);
+    GameObject* q = MakeWidget("Q", low, {1160, 640}, {100, 100});
+    GameObject* board = MakeCanvas("Board", Canvas::RenderMode::WorldSpace, 5);
+    board->transform()->SetPosition({2, 1, 0});
+    board->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});  // 100 px = 1 unit
+    board->GetComponent<RectTransform>()->sizeDelta = {0, 0};
+    GameObject* w = GameObject::Create("W", board->transform());
+    w->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0, 0}, {100, 100});
+    w->AddComponent<Image>();
+
+    // The default camera stands at (0, 0, -10) showing 100 px per unit, so W covers world
+    // x 1.5..2.5, y 0.5..1.5, which is screen x 1110..1210, y 590..690.
+    const Vec2 spot{1160, 640};
+    EXPECT_EQ(TopAt(spot), p);
+    p->SetActive(false);
+    EXPECT_EQ(TopAt(spot), q);
+    q->GetComponent<Image>()->raycastTarget = false;
+    EXPECT_EQ(TopAt(spot), w);
+    EXPECT_EQ(TopAt({1200, 680}), w);
+    EXPECT_EQ(TopAt({1220, 640}), nullptr);
+    w->GetComponent<Image>()->SetEnabled(false);
+    EXPECT_EQ(TopAt(spot), nullptr);
+}
+
+TEST_F(UiTest, AClickNeedsPressAndReleaseOnTheSameInteractableButton) {
+    GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
+    auto makeButton = [&](const char* name, Vec2 pos) {
+        GameObject* go = GameObject::Create(name, canvas->transform());
+        go->AddComponent<RectTransform>()->Set({0, 0}, pos, {100, 100});
+        go->AddComponent<Image>();
+        auto* b = go->AddComponent<Button>();
+        b->onClick.AddListener(Callback<>([this, name] { events.push_back(name); }));
+        return b;
+    };
+    Button* one = makeButton("one", {100, 100});
+    Button* two = makeButton("two", {300, 100});
+    // A label on top of the button does not take the pointer: raycastTarget is off for text.
+    GameObject* label = GameObject::Create("Label", one->transform());
+    label->AddComponent<RectTransform>()->Stretch();
+    label->AddComponent<Text>()->SetText("OK");
+
+    Down({100, 100});
+    EXPECT_TRUE(one->pressed());
+    Up({300, 100});  // released over the other button
+    EXPECT_FALSE(one->pressed());
+    EXPECT_TRUE(TakeEvents().empty());
+
+    Down({100, 100});
+    Up({100, 100});
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"one"}));
+
+    two->interactable = false;
+    Down({300, 100});
+    EXPECT_FALSE(two->pressed());
+    Up({300, 100});
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(UiTest, RemoveAllListenersKeepsPersistentActions) {
+    GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
+    GameObject* go = GameObject::Create("Buy", canvas->transform());
+    go->AddComponent<RectTransform>()->Set({0, 0}, {100, 100}, {100, 100});
+    go->AddComponent<Image>();
+    auto* button = go->AddComponent<Button>();
+    button->onClick.AddListener(Callback<>([&] {
+        events.push_back("runtime 1");
+        button->onClick.RemoveAllListeners();  // takes effect from the next click
+    }));
+    button->onClick.AddListener(Callback<>([&] { events.push_back("runtime 2"); }));
+    button->onClick.AddPersistentListener([&] { events.push_back("persistent"); });
+
+    Down({100, 100});
+    Up({100, 100});
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"persistent", "runtime 1", "runtime 2"}));
+    EXPECT_EQ(button->onClick.runtimeCount(), 0u);
+
+    Down({100, 100});
+    Up({100, 100});
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"persistent"}));
+}
+
+TEST_F(UiTest, RectanglesFollowAnchorsPivotAndTheOverlayScreen) {
+    GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
+    GameObject* panel = GameObject::Create("Panel", canvas->transform());
+    auto* prt = panel->AddComponent<RectTransform>();
+    prt->anchorMin = {0.5f, 0};
+    prt->anchorMax = {1, 1};
+    prt->pivot = {0, 0};
+    prt->sizeDelta = {-40, -80};
+    prt->SetAnchoredPosition({20, 40});
+    EXPECT_EQ(prt->size(), (Vec2{920, 1000}));
+    Vec3 corners[4];
+    prt->GetWorldCorners(corners);
+    EXPECT_EQ(corners[0], (Vec3{980, 40, 0}));
+    EXPECT_EQ(corners[2], (Vec3{1900, 1040, 0}));
+
+    // Moving the transform and setting the anchored position are the same thing.
+    GameObject* icon = GameObject::Create("Icon", panel->transform());
+    auto* irt = icon->AddComponent<RectTransform>()->Set({1, 1}, {-10, -10}, {50, 50}, {1, 1});
+    irt->GetWorldCorners(corners);
+    EXPECT_EQ(corners[2], (Vec3{1890, 1030, 0}));
+    icon->transform()->Translate({-5, 0, 0});
+    EXPECT_EQ(irt->anchoredPosition(), (Vec2{-15, -10}));
+    EXPECT_TRUE(irt->ContainsWorldPoint({1870, 1010}));
+    EXPECT_FALSE(irt->ContainsWorldPoint({1888, 1000}));
+}
+
+TEST_F(UiTest, OverlayCanvasAwokenLateKeepsChildPlacement) {
+    // Scene builds run Awake after the whole layout is built: children are placed while the
+    // canvas still has its default size.
+    world.BeginBuild();
+    GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
+    GameObject* top = GameObject::Create("TopRight", canvas->transform());
+    auto* rt = top->AddComponent<RectTransform>()->Set({1, 1}, {-100, -50}, {200, 100});
+    world.EndBuild();
+
+    EXPECT_EQ(canvas->transform()->position(), (Vec3{960, 540, 0}));
+    EXPECT_EQ(rt->anchoredPosition(), (Vec2{-100, -50}));
+    EXPECT_EQ(top->transform()->position(), (Vec3{1820, 1030, 0}));
+}
+
+}  // namespace
+}  // namespace engine
