@@ -1,0 +1,48 @@
+#include "services/ServiceLocator.h"
+
+#include "engine/Log.h"
+#include "services/TypeName.h"
+
+namespace Services {
+
+std::unordered_map<std::type_index, engine::Ref<Service>>& ServiceLocator::serviceDict() {
+    static std::unordered_map<std::type_index, engine::Ref<Service>> dict;
+    return dict;
+}
+
+void ServiceLocator::Register(Service* service) {
+    if (!service) return;
+    std::type_index key(typeid(*service));
+    auto& dict = serviceDict();
+    auto it = dict.find(key);
+    // An entry whose service has been freed counts as absent.
+    if (it != dict.end() && it->second) {
+        if (it->second.get() == service) return;
+        if (service->singleInAllScene) {
+            service->DestroySelf();
+            return;
+        }
+        engine::Log::Warning("服务引用的脚本被修改了，服务类型为{0}", QualifiedName(key));
+        it->second = service;
+        return;
+    }
+    dict.insert_or_assign(key, engine::Ref<Service>(service));
+}
+
+void ServiceLocator::UnRegister(Service* service) {
+    if (!service) return;
+    serviceDict().erase(std::type_index(typeid(*service)));
+}
+
+Service* ServiceLocator::Get(std::type_index type) {
+    auto& dict = serviceDict();
+    auto it = dict.find(type);
+    if (it != dict.end()) {
+        if (Service* s = it->second.get()) return s;
+        dict.erase(it);
+    }
+    engine::Log::Warning("服务不存在，服务类型为{0}", QualifiedName(type));
+    return nullptr;
+}
+
+}  // namespace Services

@@ -1,0 +1,34 @@
+#pragma once
+// The registry of services, one entry per concrete class. Entries are weak: an entry whose
+// service has been freed reads as empty, so the locator never hands out a destroyed object.
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/Object.h"
+#include "services/Service.h"
+
+namespace Services {
+
+class ServiceLocator {
+  public:
+    ServiceLocator() = delete;
+
+    // Adds the service under its concrete class. A duplicate of a single-across-scenes class
+    // destroys itself; any other duplicate replaces the entry with a warning.
+    static void Register(Service* service);
+    // Removes the entry of the service's concrete class, whichever instance it names.
+    static void UnRegister(Service* service);
+    // The service registered under exactly this class, or null with a warning.
+    static Service* Get(std::type_index type);
+    template <typename T>
+    static T* Get() {
+        static_assert(std::is_base_of_v<Service, T>, "only services are registered");
+        return static_cast<T*>(Get(std::type_index(typeid(T))));
+    }
+
+  private:
+    static std::unordered_map<std::type_index, engine::Ref<Service>>& serviceDict();
+};
+
+}  // namespace Services
