@@ -9,7 +9,7 @@
 namespace engine {
 
 class AudioSource : public Behaviour {
-public:
+  public:
     std::shared_ptr<const AudioClip> clip;
     float volume = 1;
     // Playback position in seconds for the next Play.
@@ -19,7 +19,7 @@ public:
     void Play();
     int playCount() const { return playCount_; }
 
-private:
+  private:
     int playCount_ = 0;
 };
 

@@ -11,7 +11,7 @@ class World;
 struct AudioClip;
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Appends the input events that arrived since the last frame.
     virtual void PollInput(std::vector<InputEvent>& out) = 0;

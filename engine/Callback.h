@@ -17,12 +17,13 @@ namespace engine {
 
 template <typename... Args>
 class Callback {
-public:
+  public:
     Callback() = default;
 
     // A member function of a receiver.
     template <typename R>
-    Callback(R* receiver, void (R::*method)(Args...)) : receiver_(receiver), handlerType_(&typeid(method)) {
+    Callback(R* receiver, void (R::*method)(Args...))
+        : receiver_(receiver), handlerType_(&typeid(method)) {
         static_assert(sizeof(method) <= sizeof(handlerKey_));
         std::memcpy(handlerKey_.data(), &method, sizeof(method));
         fn_ = [receiver, method](Args... args) { (receiver->*method)(args...); };
@@ -49,9 +50,9 @@ public:
 
     // A lambda with no identity: equal only to copies of itself.
     template <typename F>
-        requires(std::is_invocable_v<F, Args...> && !std::is_pointer_v<std::decay_t<F>> &&
-                 !std::is_same_v<std::decay_t<F>, Callback>)
-    explicit Callback(F&& f) : fn_(std::forward<F>(f)) {
+    requires(std::is_invocable_v<F, Args...> && !std::is_pointer_v<std::decay_t<F>> &&
+             !std::is_same_v<std::decay_t<F>, Callback>) explicit Callback(F&& f)
+        : fn_(std::forward<F>(f)) {
         static int uniqueTag;
         receiver_ = &uniqueTag;
         handlerType_ = &typeid(F);
@@ -71,7 +72,7 @@ public:
                *handlerType_ == *o.handlerType_ && handlerKey_ == o.handlerKey_;
     }
 
-private:
+  private:
     static std::size_t nextAnonymousId() {
         static std::size_t next = 0;
         return ++next;
@@ -101,7 +102,7 @@ private:
 
 template <typename... Args>
 class CallbackList {
-public:
+  public:
     void Add(Callback<Args...> cb) { list_.push_back(std::move(cb)); }
     // Removes the last occurrence of an equal callback; true if one was removed.
     bool Remove(const Callback<Args...>& cb) {
@@ -130,7 +131,7 @@ public:
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-private:
+  private:
     std::vector<Callback<Args...>> list_;
 };
 

@@ -8,18 +8,25 @@
 
 namespace engine {
 namespace {
-std::vector<const Camera*>& Cameras() {
-    static std::vector<const Camera*> cams;
+// Weak handles: a camera freed without OnDestroy (or with its world) never dangles here.
+std::vector<Ref<Camera>>& Cameras() {
+    static std::vector<Ref<Camera>> cams;
     return cams;
 }
 }  // namespace
 
-void Camera::Awake() { Cameras().push_back(this); }
-void Camera::OnDestroy() { std::erase(Cameras(), this); }
+void Camera::Awake() {
+    Cameras().push_back(Ref<Camera>(this));
+}
+void Camera::OnDestroy() {
+    std::erase_if(Cameras(), [this](const Ref<Camera>& c) { return !c || c.get() == this; });
+}
 
 const Camera* Camera::main() {
-    for (const Camera* c : Cameras())
-        if (!c->destroyed() && c->gameObject()->activeInHierarchy()) return c;
+    std::erase_if(Cameras(), [](const Ref<Camera>& c) { return !c; });
+    for (const Ref<Camera>& r : Cameras())
+        if (const Camera* c = r.get(); !c->destroyed() && c->gameObject()->activeInHierarchy())
+            return c;
     static Camera fallback;  // never attached: stands at (0, 0, -10)
     return &fallback;
 }

@@ -10,7 +10,7 @@ constexpr float kScreenWidth = 1920;
 constexpr float kScreenHeight = 1080;
 
 class Camera : public Behaviour {
-public:
+  public:
     float orthographicSize = 5.4f;
     Rgba background{0.1f, 0.1f, 0.12f, 1};
 

@@ -15,7 +15,7 @@ class GameObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
     // Marked by Destroy; freed at the end of the frame.
@@ -23,19 +23,25 @@ public:
     template <typename T>
     T* GetComponent() const;
 
-protected:
+    // Kinds the frame looks for every frame, found once when the component is attached so that
+    // the per-frame walks need no dynamic_cast.
+    enum Kind : unsigned char { kBehaviour = 1, kGraphic = 2, kCanvas = 4 };
+    bool Is(Kind k) const { return (kinds_ & k) != 0; }
+
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
+    unsigned char kinds_ = 0;
     GameObject* gameObject_ = nullptr;
     std::uint64_t seq_ = 0;
     bool destroyed_ = false;
 };
 
 class Behaviour : public Component {
-public:
+  public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -70,7 +76,7 @@ public:
 
     std::uint32_t routineEpoch() const { return routineEpoch_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     bool enabled_ = true;

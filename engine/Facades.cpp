@@ -16,23 +16,37 @@ float Time::deltaTime() {
     auto& t = World::current().time();
     return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::unscaledDeltaTime() { return World::current().time().unscaledDeltaTime; }
-float Time::timeScale() { return World::current().time().timeScale; }
-void Time::SetTimeScale(float scale) { World::current().time().timeScale = std::max(0.0f, scale); }
-float Time::fixedDeltaTime() { return World::current().time().fixedDeltaTime; }
+float Time::unscaledDeltaTime() {
+    return World::current().time().unscaledDeltaTime;
+}
+float Time::timeScale() {
+    return World::current().time().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    World::current().time().timeScale = std::max(0.0f, scale);
+}
+float Time::fixedDeltaTime() {
+    return World::current().time().fixedDeltaTime;
+}
 double Time::time() {
     auto& t = World::current().time();
     return t.inFixedStep ? t.fixedTime : t.time;
 }
-double Time::unscaledTime() { return World::current().time().unscaledTime; }
-long Time::frameCount() { return World::current().time().frameCount; }
+double Time::unscaledTime() {
+    return World::current().time().unscaledTime;
+}
+long Time::frameCount() {
+    return World::current().time().frameCount;
+}
 
 void InputState::BeginFrame(const std::vector<InputEvent>& events) {
     pointerDown = pointerUp = anyKeyDown = false;
     keysDown.clear();
     for (const InputEvent& e : events) {
         switch (e.type) {
-            case InputEvent::Type::PointerMove: pointer = e.position; break;
+            case InputEvent::Type::PointerMove:
+                pointer = e.position;
+                break;
             case InputEvent::Type::PointerDown:
                 pointer = e.position;
                 pointerDown = true;
@@ -51,16 +65,28 @@ void InputState::BeginFrame(const std::vector<InputEvent>& events) {
                     anyKeyDown = true;
                 }
                 break;
-            case InputEvent::Type::KeyUp: std::erase(keysHeld, e.key); break;
+            case InputEvent::Type::KeyUp:
+                std::erase(keysHeld, e.key);
+                break;
         }
     }
 }
 
-Vec2 Input::mousePosition() { return World::current().input().pointer; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && World::current().input().pointerDown; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && World::current().input().pointerUp; }
-bool Input::GetMouseButton(int button) { return button == 0 && World::current().input().pointerHeld; }
-bool Input::anyKeyDown() { return World::current().input().anyKeyDown; }
+Vec2 Input::mousePosition() {
+    return World::current().input().pointer;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && World::current().input().pointerDown;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && World::current().input().pointerUp;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && World::current().input().pointerHeld;
+}
+bool Input::anyKeyDown() {
+    return World::current().input().anyKeyDown;
+}
 bool Input::GetKeyDown(const std::string& key) {
     auto& k = World::current().input().keysDown;
     return std::find(k.begin(), k.end(), key) != k.end();
@@ -72,9 +98,12 @@ bool Input::GetKey(const std::string& key) {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -89,7 +118,9 @@ std::vector<std::string> MemorySink::Texts() const {
     return out;
 }
 
-bool MemorySink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool MemorySink::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 std::size_t MemorySink::Count(std::string_view text) const {
     return static_cast<std::size_t>(
@@ -104,12 +135,22 @@ void Log::Write(LogLevel level, std::string text) {
         std::fprintf(stderr, "%s: %s\n", LevelName(level), entry.text.c_str());
     }
 }
-void Log::AddSink(LogSink* sink) { World::current().AddLogSink(sink); }
-void Log::RemoveSink(LogSink* sink) { World::current().RemoveLogSink(sink); }
+void Log::AddSink(LogSink* sink) {
+    World::current().AddLogSink(sink);
+}
+void Log::RemoveSink(LogSink* sink) {
+    World::current().RemoveLogSink(sink);
+}
 
-void Random::InitState(std::uint64_t seed) { World::current().random().Seed(seed); }
-int Random::Range(int min, int max) { return World::current().random().Range(min, max); }
-float Random::Range(float min, float max) { return World::current().random().Range(min, max); }
+void Random::InitState(std::uint64_t seed) {
+    World::current().random().Seed(seed);
+}
+int Random::Range(int min, int max) {
+    return World::current().random().Range(min, max);
+}
+float Random::Range(float min, float max) {
+    return World::current().random().Range(min, max);
+}
 
 std::optional<nlohmann::json> Resources::LoadData(const std::string& name) {
     return World::current().resources().LoadData(name);
@@ -126,7 +167,8 @@ std::shared_ptr<const AudioClip> Resources::LoadSound(const std::string& name) {
 std::shared_ptr<const Template> Resources::GetTemplate(const std::string& name) {
     return World::current().resources().GetTemplate(name);
 }
-void Resources::RegisterTemplate(const std::string& name, std::function<GameObject*(Transform*)> build) {
+void Resources::RegisterTemplate(const std::string& name,
+                                 std::function<GameObject*(Transform*)> build) {
     World::current().resources().RegisterTemplate(name, std::move(build));
 }
 
@@ -138,11 +180,17 @@ std::string SceneManager::ScenePathByBuildIndex(int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) return {};
     return list[static_cast<std::size_t>(index)].path;
 }
-Scene* SceneManager::activeScene() { return World::current().activeScene(); }
-void SceneManager::LoadScene(int index, LoadSceneMode) { World::current().RequestLoad(index); }
+Scene* SceneManager::activeScene() {
+    return World::current().activeScene();
+}
+void SceneManager::LoadScene(int index, LoadSceneMode) {
+    World::current().RequestLoad(index);
+}
 std::shared_ptr<LoadOperation> SceneManager::LoadSceneAsync(int index, LoadSceneMode) {
     return World::current().RequestLoadAsync(index);
 }
-void SceneManager::Quit() { World::current().RequestQuit(); }
+void SceneManager::Quit() {
+    World::current().RequestQuit();
+}
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -69,7 +71,9 @@ void GameObject::KeepAcrossLoads(GameObject* obj) {
     for (GameObject* g : tree) kept->Adopt(from->Release(g))->SetScene(kept);
 }
 
-void GameObject::SetScene(Scene* scene) { scene_ = scene; }
+void GameObject::SetScene(Scene* scene) {
+    scene_ = scene;
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -115,6 +119,9 @@ void GameObject::RefreshActive() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    if (dynamic_cast<Behaviour*>(raw)) raw->kinds_ |= Component::kBehaviour;
+    if (dynamic_cast<Graphic*>(raw)) raw->kinds_ |= Component::kGraphic;
+    if (dynamic_cast<Canvas*>(raw)) raw->kinds_ |= Component::kCanvas;
     World& w = World::current();
     raw->seq_ = w.NextSeq();
     components_.push_back(std::move(component));
@@ -122,7 +129,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (activeInHierarchy_) w.AwakeNowOrLater(raw);
 }
 
-Transform* Component::transform() const { return gameObject_->transform(); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -145,12 +154,16 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return World::current().Start(this, std::move(routine));
 }
 
-void Behaviour::StopAllRoutines() { ++routineEpoch_; }
+void Behaviour::StopAllRoutines() {
+    ++routineEpoch_;
+}
 
 void Behaviour::Invoke(std::function<void()> fn, double seconds) {
     World::current().AddInvoke(this, std::move(fn), seconds);
 }
 
-void Behaviour::CancelInvoke() { World::current().CancelInvokes(this); }
+void Behaviour::CancelInvoke() {
+    World::current().CancelInvokes(this);
+}
 
 }  // namespace engine

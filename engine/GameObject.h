@@ -23,7 +23,7 @@ struct Template {
 };
 
 class GameObject final : public Object {
-public:
+  public:
     GameObject(std::string name, Scene* scene);
     ~GameObject() override;
 
@@ -88,7 +88,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class World;
@@ -104,6 +104,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool freeing_ = false;  // torn down, to be freed by its scene
 };
 
 template <typename T>

@@ -28,7 +28,7 @@ struct InputState {
 };
 
 class Input {
-public:
+  public:
     static Vec2 mousePosition();
     // Button 0 is the primary button (or a touch).
     static bool GetMouseButtonDown(int button = 0);

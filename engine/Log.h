@@ -20,23 +20,23 @@ struct LogEntry {
 };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(const LogEntry& entry) = 0;
 };
 
 // Prints "info: TEXT", "warning: TEXT" or "error: TEXT", one line each.
 class ConsoleSink : public LogSink {
-public:
+  public:
     explicit ConsoleSink(std::FILE* out = stdout) : out_(out) {}
     void Write(const LogEntry& entry) override;
 
-private:
+  private:
     std::FILE* out_;
 };
 
 class MemorySink : public LogSink {
-public:
+  public:
     void Write(const LogEntry& entry) override { entries.push_back(entry); }
     std::vector<std::string> Texts() const;
     bool Contains(std::string_view text) const;
@@ -51,10 +51,12 @@ template <typename E>
 struct EnumNames;
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNames<E>::Name(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    EnumNames<E>::Name(e);
+};
 
 class Log {
-public:
+  public:
     static void Write(LogLevel level, std::string text);
     static void AddSink(LogSink* sink);
     static void RemoveSink(LogSink* sink);

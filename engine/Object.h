@@ -8,7 +8,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object() : token_(std::make_shared<char>(0)) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -17,7 +17,7 @@ public:
     // Expires when this object is freed; Ref and Callback watch it.
     std::weak_ptr<const void> LifeToken() const { return token_; }
 
-private:
+  private:
     std::shared_ptr<char> token_;
 };
 
@@ -37,7 +37,7 @@ const Object* AsObject(T* p) {
 // Reads as empty once the target is freed; never dangles.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) {
@@ -49,8 +49,8 @@ public:
         }
     }
     template <typename U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return token_.expired() ? nullptr : ptr_; }
     T* operator->() const { return get(); }
@@ -60,7 +60,7 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<const void> token_;
 };

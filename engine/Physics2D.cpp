@@ -15,7 +15,9 @@ Rect BoxCollider2D::WorldBounds() const {
     return {c.x - w / 2, c.y - h / 2, w, h};
 }
 
-bool BoxCollider2D::OverlapPoint(Vec2 world) const { return WorldBounds().Contains(world); }
+bool BoxCollider2D::OverlapPoint(Vec2 world) const {
+    return WorldBounds().Contains(world);
+}
 
 Collider2D* Physics2D::OverlapPoint(Vec2 world) {
     World& w = World::current();
@@ -29,7 +31,9 @@ Collider2D* Physics2D::OverlapPoint(Vec2 world) {
     return best;
 }
 
-Vec2 Rigidbody2D::position() const { return transform()->position().xy(); }
+Vec2 Rigidbody2D::position() const {
+    return transform()->position().xy();
+}
 
 void Rigidbody2D::SetPosition(Vec2 p) {
     Vec3 cur = transform()->position();
@@ -41,7 +45,9 @@ void Rigidbody2D::MovePosition(Vec2 p) {
     move_ = p;
 }
 
-void Rigidbody2D::Awake() { World::current().AddRigidbody(this); }
+void Rigidbody2D::Awake() {
+    World::current().AddRigidbody(this);
+}
 
 void Rigidbody2D::Step(float dt) {
     if (hasMove_) {

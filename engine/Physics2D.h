@@ -7,14 +7,14 @@
 namespace engine {
 
 class Collider2D : public Behaviour {
-public:
+  public:
     // Higher orders are on top for the point query; among equals the newest wins.
     int queryOrder = 0;
     virtual bool OverlapPoint(Vec2 world) const = 0;
 };
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     Vec2 size{1, 1};
     Vec2 offset{0, 0};
     bool OverlapPoint(Vec2 world) const override;
@@ -23,7 +23,7 @@ public:
 };
 
 class Rigidbody2D : public Behaviour {
-public:
+  public:
     bool isKinematic = true;
     Vec2 velocity{};
     Vec2 position() const;
@@ -34,13 +34,13 @@ public:
     // Applies the pending move, or integrates the velocity, for one step of `dt` seconds.
     void Step(float dt);
 
-private:
+  private:
     bool hasMove_ = false;
     Vec2 move_{};
 };
 
 class Physics2D {
-public:
+  public:
     // The first enabled collider on an active object at the world point, or nullptr.
     static Collider2D* OverlapPoint(Vec2 world);
 };

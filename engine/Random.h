@@ -6,7 +6,7 @@
 namespace engine {
 
 class RandomSource {
-public:
+  public:
     explicit RandomSource(std::uint64_t seed = 5489u) { Seed(seed); }
     void Seed(std::uint64_t seed);
     std::uint32_t NextU32();
@@ -15,12 +15,12 @@ public:
     // Float in [min, max].
     float Range(float min, float max);
 
-private:
+  private:
     std::uint64_t state_ = 0;
 };
 
 class Random {
-public:
+  public:
     static void InitState(std::uint64_t seed);
     static int Range(int min, int max);
     static float Range(float min, float max);

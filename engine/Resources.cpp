@@ -61,7 +61,8 @@ void ResourceStore::LoadManifest() {
         return m[key];
     };
     for (auto& [name, path] : section("data").items()) {
-        if (!path.is_string()) throw ResourceError(file.string() + ": data \"" + name + "\" must be a path");
+        if (!path.is_string())
+            throw ResourceError(file.string() + ": data \"" + name + "\" must be a path");
         data_[name] = path.get<std::string>();
     }
     for (auto& [name, entry] : section("textures").items()) {
@@ -81,7 +82,8 @@ void ResourceStore::LoadManifest() {
         textures_[name] = tex;
     }
     for (auto& [name, path] : section("sounds").items()) {
-        if (!path.is_string()) throw ResourceError(file.string() + ": sound \"" + name + "\" must be a path");
+        if (!path.is_string())
+            throw ResourceError(file.string() + ": sound \"" + name + "\" must be a path");
         auto clip = std::make_shared<AudioClip>();
         clip->name = name;
         clip->file = Resolve(path.get<std::string>());

@@ -33,7 +33,7 @@ struct ResourceError : std::runtime_error {
 };
 
 class ResourceStore {
-public:
+  public:
     ResourceStore() = default;
     explicit ResourceStore(std::filesystem::path root, std::filesystem::path overlay = {});
 
@@ -56,7 +56,7 @@ public:
     std::shared_ptr<const Template> GetTemplate(const std::string& name) const;
     void ClearTemplates() { templates_.clear(); }
 
-private:
+  private:
     void LoadManifest();
     std::filesystem::path root_;
     std::filesystem::path overlay_;
@@ -68,13 +68,14 @@ private:
 };
 
 class Resources {
-public:
+  public:
     static std::optional<nlohmann::json> LoadData(const std::string& name);
     static std::string DataFile(const std::string& name);
     static std::shared_ptr<const Texture> LoadTexture(const std::string& name);
     static std::shared_ptr<const AudioClip> LoadSound(const std::string& name);
     static std::shared_ptr<const Template> GetTemplate(const std::string& name);
-    static void RegisterTemplate(const std::string& name, std::function<GameObject*(Transform*)> build);
+    static void RegisterTemplate(const std::string& name,
+                                 std::function<GameObject*(Transform*)> build);
 };
 
 }  // namespace engine

@@ -12,7 +12,15 @@ namespace engine {
 
 class LoadOperation;
 
-enum class WaitKind { None, NextFrame, NextPhysicsStep, EndOfFrame, GameSeconds, RealSeconds, Until };
+enum class WaitKind {
+    None,
+    NextFrame,
+    NextPhysicsStep,
+    EndOfFrame,
+    GameSeconds,
+    RealSeconds,
+    Until
+};
 
 struct WaitRequest {
     WaitKind kind = WaitKind::None;
@@ -21,7 +29,7 @@ struct WaitRequest {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitRequest wait;
         std::exception_ptr error;
@@ -50,7 +58,7 @@ public:
     }
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -85,18 +93,19 @@ struct RealSeconds : detail::WaitAwaiter {
 };
 // Resumes in the first frame (after Update) in which the condition holds.
 struct WaitUntil : detail::WaitAwaiter {
-    explicit WaitUntil(std::function<bool()> cond) : WaitAwaiter{{WaitKind::Until, 0, std::move(cond)}} {}
+    explicit WaitUntil(std::function<bool()> cond)
+        : WaitAwaiter{{WaitKind::Until, 0, std::move(cond)}} {}
 };
 
 // Identifies a started routine so that it can be stopped; empty once the routine has ended.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<struct RoutineState> s) : state_(std::move(s)) {}
     bool running() const;
     void Stop() const;
 
-private:
+  private:
     std::weak_ptr<struct RoutineState> state_;
 };
 

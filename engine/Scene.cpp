@@ -33,4 +33,8 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
     return owned;
 }
 
+void Scene::FreeTornDown() {
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freeing_; });
+}
+
 }  // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
     const std::string& name() const { return name_; }
@@ -24,11 +24,13 @@ public:
     std::size_t ObjectCount() const { return objects_.size(); }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* Adopt(std::unique_ptr<GameObject> obj);
     std::unique_ptr<GameObject> Release(GameObject* obj);
+    // Frees every object whose teardown has finished, in one pass.
+    void FreeTornDown();
 
     std::string name_;
     int buildIndex_;

@@ -22,14 +22,14 @@ struct SceneEntry {
 enum class LoadSceneMode { Single, Additive };
 
 class LoadOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool allowSceneActivation() const { return allowSceneActivation_; }
     void SetAllowSceneActivation(bool allow) { allowSceneActivation_ = allow; }
     bool isDone() const { return isDone_; }
     int sceneIndex() const { return index_; }
 
-private:
+  private:
     friend class World;
     int index_ = -1;
     float progress_ = 0;
@@ -38,14 +38,14 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     static int sceneCountInBuildSettings();
     static std::string ScenePathByBuildIndex(int index);
     static Scene* activeScene();
     // Loads at the end of this frame, replacing the active scene (Single is the only mode).
     static void LoadScene(int index, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<LoadOperation> LoadSceneAsync(int index,
-                                                         LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<LoadOperation> LoadSceneAsync(
+        int index, LoadSceneMode mode = LoadSceneMode::Single);
     static void Quit();
 };
 

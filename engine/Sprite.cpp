@@ -6,8 +6,8 @@
 
 namespace engine {
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<const Texture> texture, Rect rect, Vec2 pivot,
-                                       float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<const Texture> texture, Rect rect,
+                                       Vec2 pivot, float pixelsPerUnit) {
     auto s = std::make_shared<Sprite>();
     s->texture = std::move(texture);
     s->rect = rect;

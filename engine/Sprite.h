@@ -11,7 +11,7 @@ namespace engine {
 
 struct Sprite {
     std::shared_ptr<const Texture> texture;
-    Rect rect;           // pixels of the texture
+    Rect rect;               // pixels of the texture
     Vec2 pivot{0.5f, 0.5f};  // normalised within rect
     float pixelsPerUnit = 100;
 
@@ -22,7 +22,7 @@ struct Sprite {
 };
 
 class SpriteRenderer : public Behaviour {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     Rgba color{};
     bool flipX = false;

@@ -19,7 +19,7 @@ struct TimeState {
 };
 
 class Time {
-public:
+  public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float timeScale();

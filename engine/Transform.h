@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 
 class Transform : public Object {
-public:
+  public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
 
     GameObject* gameObject() const { return gameObject_; }
@@ -52,7 +52,7 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_;

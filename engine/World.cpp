@@ -43,15 +43,20 @@ World::World(WorldConfig config)
 }
 
 World::~World() {
-    // Free the scenes while this world is still current so that destructors can reach it.
+    // Tear the scenes down as a quit would: every object gets OnDisable/OnDestroy while this
+    // world is still current, then everything is freed.
     g_current = this;
     queues_ = {};
     invokes_.clear();
+    pendingLoad_ = -1;
+    asyncLoads_.clear();
     for (Scene* s : {active_.get(), kept_.get()}) {
         if (!s) continue;
-        for (auto& o : s->objects_)
-            for (auto& c : o->components_) c->destroyed_ = true;
+        for (GameObject* g : s->RootObjects()) MarkForDestroy(g);
     }
+    FlushDestroy();
+    queues_ = {};
+    invokes_.clear();
     behaviours_.clear();
     active_.reset();
     kept_.reset();
@@ -63,11 +68,15 @@ World& World::current() {
     return *g_current;
 }
 
-bool World::exists() { return g_current != nullptr; }
+bool World::exists() {
+    return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------- log
 
-void World::AddLogSink(LogSink* sink) { sinks_.push_back(sink); }
+void World::AddLogSink(LogSink* sink) {
+    sinks_.push_back(sink);
+}
 
 void World::RemoveLogSink(LogSink* sink) {
     sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
@@ -113,16 +122,17 @@ void World::EndBuild() {
     while (!pendingAwake_.empty()) {
         auto pending = std::move(pendingAwake_);
         pendingAwake_.clear();
-        std::stable_sort(pending.begin(), pending.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-            auto order = [](Component* c) {
-                auto* bh = dynamic_cast<Behaviour*>(c);
-                return bh ? bh->executionOrder_ : 0;
-            };
-            Component* ca = a.get();
-            Component* cb = b.get();
-            if (!ca || !cb) return false;
-            return order(ca) < order(cb);
-        });
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](const Ref<Component>& a, const Ref<Component>& b) {
+                             auto order = [](Component* c) {
+                                 auto* bh = dynamic_cast<Behaviour*>(c);
+                                 return bh ? bh->executionOrder_ : 0;
+                             };
+                             Component* ca = a.get();
+                             Component* cb = b.get();
+                             if (!ca || !cb) return false;
+                             return order(ca) < order(cb);
+                         });
         for (auto& r : pending)
             if (Component* c = r.get(); c && c->gameObject()->activeInHierarchy()) OnActivated(c);
     }
@@ -139,7 +149,8 @@ void World::OnActivated(Component* component) {
         b->awoken_ = true;
         b->Awake();
     }
-    if (b->enabled_ && !b->enableNotified_ && b->gameObject()->activeInHierarchy() && !b->destroyed_) {
+    if (b->enabled_ && !b->enableNotified_ && b->gameObject()->activeInHierarchy() &&
+        !b->destroyed_) {
         b->enableNotified_ = true;
         b->OnEnable();
     }
@@ -209,10 +220,8 @@ void World::DestroyObjectNow(GameObject* obj) {
         sib.erase(std::remove(sib.begin(), sib.end(), &obj->transform_), sib.end());
         obj->transform_.parent_ = nullptr;
     }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* g = *it;
-        g->scene_->Release(g);  // the unique_ptr returned here frees the object
-    }
+    for (GameObject* g : order) g->freeing_ = true;
+    obj->scene_->FreeTornDown();
 }
 
 void World::FlushDestroy() {
@@ -250,7 +259,7 @@ RoutineHandle World::Start(Behaviour* owner, Routine routine) {
 
 bool World::RoutineAlive(const RoutineState& s) const {
     return !s.stopped && !s.ownerToken.expired() && s.owner->routineEpoch_ == s.epoch &&
-           !s.owner->destroyed_;
+           !s.owner->destroyed_ && !s.owner->gameObject_->destroyed_;
 }
 
 void World::Resume(const std::shared_ptr<RoutineState>& state) {
@@ -269,9 +278,15 @@ void World::Resume(const std::shared_ptr<RoutineState>& state) {
 void World::Enqueue(const std::shared_ptr<RoutineState>& state, WaitRequest request) {
     switch (request.kind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: queues_.nextFrame.push_back(state); break;
-        case WaitKind::NextPhysicsStep: queues_.physics.push_back(state); break;
-        case WaitKind::EndOfFrame: queues_.endOfFrame.push_back(state); break;
+        case WaitKind::NextFrame:
+            queues_.nextFrame.push_back(state);
+            break;
+        case WaitKind::NextPhysicsStep:
+            queues_.physics.push_back(state);
+            break;
+        case WaitKind::EndOfFrame:
+            queues_.endOfFrame.push_back(state);
+            break;
         case WaitKind::GameSeconds:
             state->wakeAt = time_.time + request.seconds;
             queues_.game.push_back(state);
@@ -290,16 +305,30 @@ void World::Enqueue(const std::shared_ptr<RoutineState>& state, WaitRequest requ
 void World::ResumeQueue(WaitKind kind) {
     std::vector<std::shared_ptr<RoutineState>>* queue = nullptr;
     switch (kind) {
-        case WaitKind::NextFrame: queue = &queues_.nextFrame; break;
-        case WaitKind::NextPhysicsStep: queue = &queues_.physics; break;
-        case WaitKind::EndOfFrame: queue = &queues_.endOfFrame; break;
-        case WaitKind::GameSeconds: queue = &queues_.game; break;
-        case WaitKind::RealSeconds: queue = &queues_.real; break;
-        case WaitKind::Until: queue = &queues_.until; break;
-        case WaitKind::None: return;
+        case WaitKind::NextFrame:
+            queue = &queues_.nextFrame;
+            break;
+        case WaitKind::NextPhysicsStep:
+            queue = &queues_.physics;
+            break;
+        case WaitKind::EndOfFrame:
+            queue = &queues_.endOfFrame;
+            break;
+        case WaitKind::GameSeconds:
+            queue = &queues_.game;
+            break;
+        case WaitKind::RealSeconds:
+            queue = &queues_.real;
+            break;
+        case WaitKind::Until:
+            queue = &queues_.until;
+            break;
+        case WaitKind::None:
+            return;
     }
-    auto batch = std::move(*queue);
-    queue->clear();
+    std::vector<std::shared_ptr<RoutineState>> batch;
+    batch.swap(*queue);
+    queue->reserve(batch.size());
     for (auto& s : batch) {
         if (!RoutineAlive(*s)) continue;
         bool due = true;
@@ -336,7 +365,8 @@ void World::RunInvokes() {
     invokes_.clear();
     std::vector<Invocation> later;
     for (auto& inv : batch) {
-        if (inv.token.expired() || inv.owner->destroyed_) continue;
+        if (inv.token.expired() || inv.owner->destroyed_ || inv.owner->gameObject_->destroyed_)
+            continue;
         if (time_.time >= inv.dueAt - 1e-9) {
             inv.fn();
         } else {
@@ -351,12 +381,18 @@ void World::RunInvokes() {
 
 // ---------------------------------------------------------------- the frame
 
+// A behaviour takes part in the frame while enabled on an active object that no Destroy has
+// marked; a marked one only gets OnDisable/OnDestroy at the end of the frame.
+static bool Live(const Behaviour* b) {
+    return !b->destroyed() && b->enabled() && b->gameObject()->activeInHierarchy() &&
+           !b->gameObject()->destroyed();
+}
+
 template <typename F>
 void World::Dispatch(F&& call) {
     auto snapshot = behaviours_;
     for (Behaviour* b : snapshot) {
-        if (!b->started_ || b->destroyed_ || !b->enabled_ || !b->gameObject_->activeInHierarchy_)
-            continue;
+        if (!b->started_ || !Live(b)) continue;
         call(b);
     }
 }
@@ -364,9 +400,7 @@ void World::Dispatch(F&& call) {
 void World::RunStarts() {
     auto snapshot = behaviours_;
     for (Behaviour* b : snapshot) {
-        if (b->started_ || !b->awoken_ || b->destroyed_ || !b->enabled_ ||
-            !b->gameObject_->activeInHierarchy_)
-            continue;
+        if (b->started_ || !b->awoken_ || !Live(b)) continue;
         b->started_ = true;
         b->Start();
     }
@@ -450,7 +484,9 @@ void World::Step(double realDeltaTime) {
 
 void World::RequestLoad(int index) {
     if (index < 0 || index >= static_cast<int>(buildList_.size())) {
-        Log::Error("Scene with build index {0} couldn't be loaded because it is not in the build list", index);
+        Log::Error(
+            "Scene with build index {0} couldn't be loaded because it is not in the build list",
+            index);
         return;
     }
     pendingLoad_ = index;
@@ -458,7 +494,9 @@ void World::RequestLoad(int index) {
 
 std::shared_ptr<LoadOperation> World::RequestLoadAsync(int index) {
     if (index < 0 || index >= static_cast<int>(buildList_.size())) {
-        Log::Error("Scene with build index {0} couldn't be loaded because it is not in the build list", index);
+        Log::Error(
+            "Scene with build index {0} couldn't be loaded because it is not in the build list",
+            index);
         return nullptr;
     }
     auto op = std::make_shared<LoadOperation>();

@@ -51,7 +51,7 @@ struct WorldConfig {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldConfig config = {});
     ~World();
     World(const World&) = delete;
@@ -109,7 +109,7 @@ public:
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
     std::size_t routineCount() const;
 
-private:
+  private:
     struct Invocation {
         Behaviour* owner;
         std::weak_ptr<const void> token;
@@ -161,7 +161,8 @@ private:
     std::vector<Ref<Component>> animators_;
 
     struct Queues {
-        std::vector<std::shared_ptr<RoutineState>> nextFrame, physics, endOfFrame, game, real, until;
+        std::vector<std::shared_ptr<RoutineState>> nextFrame, physics, endOfFrame, game, real,
+            until;
     } queues_;
     std::vector<Invocation> invokes_;
 };

@@ -10,7 +10,9 @@ void HeadlessBackend::PollInput(std::vector<InputEvent>& out) {
     pending_.clear();
 }
 
-void HeadlessBackend::PlaySound(const AudioClip& clip, float, float) { playedSounds.push_back(clip.name); }
+void HeadlessBackend::PlaySound(const AudioClip& clip, float, float) {
+    playedSounds.push_back(clip.name);
+}
 
 HeadlessRunner::HeadlessRunner(WorldConfig config, double frameTime)
     : world_(std::move(config)), frameTime_(frameTime) {
@@ -34,7 +36,9 @@ bool HeadlessRunner::RunSeconds(double gameSeconds, int maxFrames) {
 void HeadlessRunner::PointerDown(Vec2 screen) {
     backend_.Queue({InputEvent::Type::PointerDown, screen, {}});
 }
-void HeadlessRunner::PointerUp(Vec2 screen) { backend_.Queue({InputEvent::Type::PointerUp, screen, {}}); }
+void HeadlessRunner::PointerUp(Vec2 screen) {
+    backend_.Queue({InputEvent::Type::PointerUp, screen, {}});
+}
 void HeadlessRunner::MovePointer(Vec2 screen) {
     backend_.Queue({InputEvent::Type::PointerMove, screen, {}});
 }

@@ -11,7 +11,7 @@
 namespace engine::headless {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     void PollInput(std::vector<InputEvent>& out) override;
     void PlaySound(const AudioClip& clip, float startTime, float volume) override;
 
@@ -19,12 +19,12 @@ public:
     void Queue(InputEvent e) { pending_.push_back(std::move(e)); }
     std::vector<std::string> playedSounds;
 
-private:
+  private:
     std::vector<InputEvent> pending_;
 };
 
 class HeadlessRunner {
-public:
+  public:
     explicit HeadlessRunner(WorldConfig config = {}, double frameTime = 1.0 / 60.0);
 
     World& world() { return world_; }
@@ -51,7 +51,7 @@ public:
     void PressKey(const std::string& key);
     void ReleaseKey(const std::string& key);
 
-private:
+  private:
     World world_;
     HeadlessBackend backend_;
     MemorySink log_;

@@ -59,12 +59,17 @@ class RaycastWalk {
 
     void Visit(GameObject* obj, const Canvas* nearest, const Canvas* outer) {
         if (!obj->activeInHierarchy() || obj->destroyed()) return;
-        if (auto* c = obj->GetComponent<Canvas>()) {
+        for (const auto& comp : obj->components()) {
+            if (!comp->Is(Component::kCanvas) || comp->destroyed()) continue;
+            auto* c = static_cast<Canvas*>(comp.get());
             if (!c->enabled()) return;  // a disabled canvas hides its whole tree
             nearest = c;
             if (!outer) outer = c;
+            break;
         }
-        for (Graphic* g : obj->GetComponents<Graphic>()) {
+        for (const auto& comp : obj->components()) {
+            if (!comp->Is(Component::kGraphic) || comp->destroyed()) continue;
+            auto* g = static_cast<Graphic*>(comp.get());
             std::size_t order = ++seq_;
             if (!outer || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
             const bool overlay = outer->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;

@@ -1,0 +1,160 @@
+// The order of the host callbacks across frames, as behaviours record them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/headless/HeadlessBackend.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+
+class Recorder : public Behaviour {
+  public:
+    explicit Recorder(std::string tag, int order = 0) : tag_(std::move(tag)), order_(order) {}
+    int ExecutionOrder() const override { return order_; }
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override {
+        Log("Start");
+        StartRoutine(EndOfFrameLoop());
+    }
+    void FixedUpdate() override { Log("FixedUpdate"); }
+    void Update() override { Log("Update"); }
+    void LateUpdate() override { Log("LateUpdate"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+
+  private:
+    Routine EndOfFrameLoop() {
+        for (;;) {
+            co_await EndOfFrame{};
+            Log("EndOfFrame");
+        }
+    }
+    void Log(const char* what) {
+        if (g_trace) g_trace->push_back(tag_ + "." + what);
+    }
+    std::string tag_;
+    int order_;
+};
+
+struct FrameOrder : ::testing::Test {
+    std::vector<std::string> trace;
+    headless::HeadlessRunner runner{{}, 0.02};  // one physics step per frame
+    void SetUp() override { g_trace = &trace; }
+    void TearDown() override { g_trace = nullptr; }
+};
+
+TEST_F(FrameOrder, CallbacksRunInFrameOrderWithLowerExecutionOrderFirst) {
+    World& w = runner.world();
+    w.BeginBuild();
+    GameObject* obj = GameObject::Create("obj");
+    obj->AddComponent<Recorder>("b");        // order 0, created first
+    obj->AddComponent<Recorder>("a", -100);  // order -100 runs before it
+    w.EndBuild();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+
+    trace.clear();
+    runner.Frame();
+    const std::vector<std::string> firstFrame{
+        "a.Start",  "b.Start",      "a.FixedUpdate", "b.FixedUpdate", "a.Update",
+        "b.Update", "a.LateUpdate", "b.LateUpdate",  "a.EndOfFrame",  "b.EndOfFrame"};
+    EXPECT_EQ(trace, firstFrame);
+
+    trace.clear();
+    runner.Frame();
+    const std::vector<std::string> secondFrame(firstFrame.begin() + 2, firstFrame.end());
+    EXPECT_EQ(trace, secondFrame);
+
+    trace.clear();
+    GameObject::Destroy(obj);
+    // A marked object takes no further part in the frame; it is torn down at its end.
+    runner.Frame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"b.OnDisable", "b.OnDestroy", "a.OnDisable",
+                                               "a.OnDestroy"}));
+    trace.clear();
+    runner.Frame();
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(FrameOrder, ObjectBuiltInsideAFrameStartsInTheNextOne) {
+    class Spawner : public Behaviour {
+      public:
+        void Update() override {
+            if (!spawned) {
+                spawned = true;
+                GameObject::Create("child")->AddComponent<Recorder>("c");
+            }
+        }
+        bool spawned = false;
+    };
+    GameObject::Create("spawner")->AddComponent<Spawner>();
+    runner.Frame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    trace.clear();
+    runner.Frame();
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(trace[0], "c.Start");
+    EXPECT_EQ(trace[1], "c.FixedUpdate");
+}
+
+TEST_F(FrameOrder, InactiveObjectAwakesWhenFirstActivated) {
+    World& w = runner.world();
+    w.BeginBuild();
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->transform());
+    child->AddComponent<Recorder>("c");
+    parent->SetActive(false);
+    w.EndBuild();
+    runner.Frame();
+    EXPECT_TRUE(trace.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    trace.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+struct PhysicsCase {
+    float timeScale;
+    int frames;
+    int expectedSteps;
+};
+
+class PhysicsSteps : public ::testing::TestWithParam<PhysicsCase> {};
+
+TEST_P(PhysicsSteps, FixedStepsFollowScaledTime) {
+    struct Counter : Behaviour {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    headless::HeadlessRunner runner;  // 60 fps
+    auto* c = GameObject::Create("c")->AddComponent<Counter>();
+    runner.world().time().timeScale = GetParam().timeScale;
+    runner.Frames(GetParam().frames);
+    EXPECT_EQ(c->steps, GetParam().expectedSteps);
+}
+
+// 60 frames of 1/60 s: one game second is 50 steps of 0.02 s at time scale 1.
+INSTANTIATE_TEST_SUITE_P(TimeScales, PhysicsSteps,
+                         ::testing::Values(PhysicsCase{1.0f, 60, 50}, PhysicsCase{0.0f, 60, 0},
+                                           PhysicsCase{0.5f, 60, 25}, PhysicsCase{2.0f, 60, 100},
+                                           PhysicsCase{1.0f, 6, 5}));
+
+TEST(FrameCatchUp, ALongFrameRunsAtMostAThirdOfASecondOfSteps) {
+    struct Counter : Behaviour {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    headless::HeadlessRunner runner;
+    auto* c = GameObject::Create("c")->AddComponent<Counter>();
+    runner.world().Step(2.0);
+    EXPECT_EQ(c->steps, 16);  // 0.333 s / 0.02 s
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// Deferred destruction, Ref turning empty, keeping objects across synchronous and asynchronous
+// scene loads, and templates.
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Physics2D.h"
+#include "engine/headless/HeadlessBackend.h"
+
+using namespace engine;
+
+namespace {
+
+struct Marker : Behaviour {
+    int* destroyed = nullptr;
+    void OnDestroy() override {
+        if (destroyed) ++*destroyed;
+    }
+};
+
+TEST(Lifetime, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheChildren) {
+    headless::HeadlessRunner runner;
+    int destroyed = 0;
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->transform());
+    parent->AddComponent<Marker>()->destroyed = &destroyed;
+    child->AddComponent<Marker>()->destroyed = &destroyed;
+    Ref<GameObject> parentRef(parent), childRef(child);
+    Ref<Marker> markerRef(child->GetComponent<Marker>());
+
+    GameObject::Destroy(parent);
+    EXPECT_TRUE(parentRef);  // still there until the frame ends
+    EXPECT_EQ(destroyed, 0);
+    runner.Frame();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(markerRef);
+    EXPECT_EQ(markerRef.get(), nullptr);
+    EXPECT_EQ(GameObject::Find("child"), nullptr);
+}
+
+TEST(Lifetime, RefToAnInterfaceReadsEmptyToo) {
+    struct Named {
+        virtual ~Named() = default;
+    };
+    struct Thing : Behaviour, Named {};
+    headless::HeadlessRunner runner;
+    auto* t = GameObject::Create("t")->AddComponent<Thing>();
+    Ref<Named> r(static_cast<Named*>(t));
+    EXPECT_TRUE(r);
+    GameObject::Destroy(t->gameObject());
+    runner.Frame();
+    EXPECT_FALSE(r);
+}
+
+struct LoadFixture : ::testing::Test {
+    headless::HeadlessRunner runner;
+    int builds[2] = {0, 0};
+    void SetUp() override {
+        runner.world().SetBuildList({
+            {"First", "Scenes/First.scene",
+             [this](Scene&) {
+                 ++builds[0];
+                 GameObject::Create("fromFirst");
+             }},
+            {"Second", "Scenes/Second.scene",
+             [this](Scene&) {
+                 ++builds[1];
+                 GameObject::Create("fromSecond");
+             }},
+        });
+        runner.world().LoadSceneNow(0);
+    }
+};
+
+TEST_F(LoadFixture, KeptObjectSurvivesASynchronousLoadAndTheRestGoes) {
+    GameObject* kept = GameObject::Create("kept");
+    GameObject::Create("child", kept->transform());
+    GameObject::KeepAcrossLoads(kept);
+    Ref<GameObject> first(GameObject::Find("fromFirst"));
+    SceneManager::LoadScene(1);
+    EXPECT_EQ(runner.world().activeScene()->buildIndex(), 0);
+    runner.Frame();  // takes effect at the end of this frame
+    EXPECT_EQ(runner.world().activeScene()->buildIndex(), 1);
+    EXPECT_FALSE(first);
+    EXPECT_NE(GameObject::Find("kept"), nullptr);
+    EXPECT_NE(kept->transform()->Find("child"), nullptr);
+    EXPECT_NE(GameObject::Find("fromSecond"), nullptr);
+}
+
+TEST_F(LoadFixture, AsynchronousLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
+    GameObject* kept = GameObject::Create("kept");
+    GameObject::KeepAcrossLoads(kept);
+    auto op = SceneManager::LoadSceneAsync(1);
+    ASSERT_TRUE(op);
+    op->SetAllowSceneActivation(false);
+    runner.Frames(20);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(builds[1], 0);
+    op->SetAllowSceneActivation(true);
+    runner.Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(builds[1], 1);
+    EXPECT_EQ(runner.world().activeScene()->name(), "Second");
+    EXPECT_NE(GameObject::Find("kept"), nullptr);
+}
+
+TEST_F(LoadFixture, RoutineAwaitingALoadResumesInTheFrameAfterActivation) {
+    struct Loader : Behaviour {
+        long resumedFrame = -1;
+        long activatedFrame = -1;
+        Routine Load() {
+            auto op = SceneManager::LoadSceneAsync(1);
+            co_await WaitFor(op);
+            resumedFrame = Time::frameCount();
+        }
+    };
+    GameObject* holder = GameObject::Create("holder");
+    GameObject::KeepAcrossLoads(holder);
+    auto* loader = holder->AddComponent<Loader>();
+    loader->StartRoutine(loader->Load());
+    ASSERT_TRUE(
+        runner.RunUntil([&] { return runner.world().activeScene()->buildIndex() == 1; }, 20));
+    long activated = Time::frameCount();
+    runner.Frame();
+    EXPECT_EQ(loader->resumedFrame, activated + 1);
+}
+
+TEST(Lifetime, UnknownSceneIndexIsRefusedWithAnError) {
+    headless::HeadlessRunner runner;
+    EXPECT_EQ(SceneManager::LoadSceneAsync(-1), nullptr);
+    SceneManager::LoadScene(4);
+    runner.Frame();
+    ASSERT_EQ(runner.log().entries.size(), 2u);
+    EXPECT_EQ(runner.log().entries[0].level, LogLevel::Error);
+}
+
+TEST(Lifetime, InstantiateAwakesTheWholeTreeAfterItIsBuilt) {
+    struct NeedsChild : Behaviour {
+        bool sawChild = false;
+        void Awake() override { sawChild = transform()->Find("Texts/Damage") != nullptr; }
+    };
+    headless::HeadlessRunner runner;
+    Template tpl{"horse", [](Transform* parent) {
+                     GameObject* root = GameObject::Create("horse", parent);
+                     root->AddComponent<NeedsChild>();
+                     GameObject* texts = GameObject::Create("Texts", root->transform());
+                     GameObject::Create("Damage", texts->transform());
+                     return root;
+                 }};
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* copy = GameObject::Instantiate(tpl, holder->transform());
+    EXPECT_TRUE(copy->GetComponent<NeedsChild>()->sawChild);
+    EXPECT_EQ(copy->transform()->parent(), holder->transform());
+}
+
+TEST(Physics, PointQueryReturnsTheTopmostThenNewestCollider) {
+    headless::HeadlessRunner runner;
+    auto make = [](const char* name, Vec3 pos, int order) {
+        GameObject* g = GameObject::Create(name);
+        g->transform()->SetPosition(pos);
+        auto* c = g->AddComponent<BoxCollider2D>();
+        c->size = {2, 2};
+        c->queryOrder = order;
+        return c;
+    };
+    auto* low = make("low", {0, 0, 0}, 0);
+    auto* newer = make("newer", {0.5f, 0, 0}, 0);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), newer);
+    EXPECT_EQ(Physics2D::OverlapPoint({-0.8f, 0}), low);
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 5}), nullptr);
+    auto* top = make("top", {-0.5f, 0, 0}, 1);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), top);
+    top->gameObject()->SetActive(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), newer);
+}
+
+TEST(Physics, KinematicMoveIsAppliedAtTheNextPhysicsStep) {
+    headless::HeadlessRunner runner{{}, 0.02};
+    auto* body = GameObject::Create("body")->AddComponent<Rigidbody2D>();
+    body->MovePosition({3, 4});
+    EXPECT_EQ(body->position(), Vec2(0, 0));
+    runner.Frame();
+    EXPECT_EQ(body->position(), Vec2(3, 4));
+    body->velocity = {1, 0};
+    runner.Frames(50);
+    EXPECT_NEAR(body->position().x, 4.0f, 1e-4);
+}
+
+TEST(TransformTree, FindByPathAndWorldPlacementThroughParents) {
+    headless::HeadlessRunner runner;
+    GameObject* root = GameObject::Create("root");
+    root->transform()->SetLocalPosition({10, 0, 0});
+    root->transform()->SetLocalScale({2, 2, 1});
+    GameObject* a = GameObject::Create("a", root->transform());
+    GameObject* b = GameObject::Create("b", a->transform());
+    b->transform()->SetLocalPosition({1, 1, 0});
+    EXPECT_EQ(root->transform()->Find("a/b"), b->transform());
+    EXPECT_EQ(root->transform()->Find("a/c"), nullptr);
+    EXPECT_EQ(b->transform()->position(), Vec3(12, 2, 0));
+    GameObject* other = GameObject::Create("other");
+    b->transform()->SetParent(other->transform(), true);
+    EXPECT_EQ(b->transform()->position(), Vec3(12, 2, 0));
+    EXPECT_EQ(b->transform()->localPosition(), Vec3(12, 2, 0));
+}
+
+TEST(RandomSource, SameSeedSameSequenceAndRangesHold) {
+    RandomSource a(42), b(42);
+    for (int i = 0; i < 1000; ++i) {
+        int x = a.Range(0, 7);
+        EXPECT_EQ(x, b.Range(0, 7));
+        EXPECT_GE(x, 0);
+        EXPECT_LT(x, 7);
+        float f = a.Range(1.0f, 2.0f);
+        b.Range(1.0f, 2.0f);
+        EXPECT_GE(f, 1.0f);
+        EXPECT_LE(f, 2.0f);
+    }
+    EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// Stepped routines: every awaitable, the first segment inside StartRoutine, the end with the owner.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/headless/HeadlessBackend.h"
+
+using namespace engine;
+
+namespace {
+
+struct Host : Behaviour {
+    std::vector<std::string> trace;
+    int fixedSteps = 0;
+    void FixedUpdate() override { ++fixedSteps; }
+    void Update() override { trace.push_back("Update"); }
+};
+
+struct Routines : ::testing::Test {
+    headless::HeadlessRunner runner;
+    Host* host = GameObject::Create("host")->AddComponent<Host>();
+};
+
+TEST_F(Routines, FirstSegmentRunsInsideStartRoutine) {
+    auto r = [](Host* h) -> Routine {
+        h->trace.push_back("first");
+        co_await NextFrame{};
+        h->trace.push_back("second");
+    };
+    host->StartRoutine(r(host));
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"first"}));
+    runner.Frame();
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"first", "Update", "second"}));
+}
+
+TEST_F(Routines, NextPhysicsStepResumesOncePerStep) {
+    int resumed = 0;
+    auto r = [](int* n) -> Routine {
+        for (;;) {
+            co_await NextPhysicsStep{};
+            ++*n;
+        }
+    };
+    host->StartRoutine(r(&resumed));
+    runner.Frames(60);
+    EXPECT_EQ(resumed, host->fixedSteps);
+    EXPECT_EQ(resumed, 50);
+}
+
+TEST_F(Routines, GameSecondsStopAtTimeScaleZeroAndRealSecondsDoNot) {
+    bool game = false, real = false;
+    auto waitGame = [](bool* done) -> Routine {
+        co_await Seconds{0.5};
+        *done = true;
+    };
+    auto waitReal = [](bool* done) -> Routine {
+        co_await RealSeconds{0.5};
+        *done = true;
+    };
+    host->StartRoutine(waitGame(&game));
+    host->StartRoutine(waitReal(&real));
+    runner.world().time().timeScale = 0;
+    runner.Frames(60);
+    EXPECT_FALSE(game);
+    EXPECT_TRUE(real);
+    runner.world().time().timeScale = 1;
+    runner.Frames(29);
+    EXPECT_FALSE(game);
+    runner.Frames(2);
+    EXPECT_TRUE(game);
+}
+
+TEST_F(Routines, EndOfFrameComesAfterLateUpdateAndWaitUntilChecksEveryFrame) {
+    int frameSeen = -1;
+    bool flag = false;
+    bool woke = false;
+    auto endOfFrame = [](int* seen) -> Routine {
+        co_await EndOfFrame{};
+        *seen = static_cast<int>(Time::frameCount());
+    };
+    auto until = [](bool* f, bool* w) -> Routine {
+        co_await WaitUntil{[f] { return *f; }};
+        *w = true;
+    };
+    host->StartRoutine(endOfFrame(&frameSeen));
+    host->StartRoutine(until(&flag, &woke));
+    runner.Frame();
+    EXPECT_EQ(frameSeen, 1);
+    runner.Frames(3);
+    EXPECT_FALSE(woke);
+    flag = true;
+    runner.Frame();
+    EXPECT_TRUE(woke);
+}
+
+TEST_F(Routines, RoutineEndsWithItsOwnerDestroyedOrDeactivated) {
+    int ticks = 0;
+    auto loop = [](int* n) -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            ++*n;
+        }
+    };
+    host->StartRoutine(loop(&ticks));
+    runner.Frames(2);
+    EXPECT_EQ(ticks, 2);
+    host->gameObject()->SetActive(false);
+    runner.Frames(2);
+    EXPECT_EQ(ticks, 2);
+    host->gameObject()->SetActive(true);
+    runner.Frames(2);
+    EXPECT_EQ(ticks, 2);  // deactivation ended it for good
+
+    auto* other = GameObject::Create("other")->AddComponent<Host>();
+    other->StartRoutine(loop(&ticks));
+    GameObject::Destroy(other->gameObject());
+    runner.Frames(3);
+    EXPECT_EQ(ticks, 2);  // marked objects resume no routine
+    EXPECT_EQ(runner.world().routineCount(), 0u);
+}
+
+TEST_F(Routines, StoppedHandleEndsTheRoutine) {
+    int ticks = 0;
+    auto loop = [](int* n) -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            ++*n;
+        }
+    };
+    RoutineHandle h = host->StartRoutine(loop(&ticks));
+    runner.Frame();
+    EXPECT_TRUE(h.running());
+    h.Stop();
+    runner.Frame();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(h.running());
+}
+
+TEST_F(Routines, InvokeCallsAfterGameTimeUnlessTheOwnerIsGone) {
+    int calls = 0;
+    host->Invoke([&] { ++calls; }, 0.7);
+    runner.Frames(41);  // 0.683 s
+    EXPECT_EQ(calls, 0);
+    runner.Frames(2);
+    EXPECT_EQ(calls, 1);
+    runner.Frames(60);
+    EXPECT_EQ(calls, 1);
+
+    host->Invoke([&] { ++calls; }, 0.1);
+    GameObject::Destroy(host->gameObject());
+    runner.Frames(30);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
