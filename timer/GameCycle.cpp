@@ -1,0 +1,74 @@
+#include "timer/GameCycle.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace MyTimer {
+
+namespace {
+constexpr EInvokeMode kModes[] = {EInvokeMode::FixedUpdate, EInvokeMode::Update,
+                                  EInvokeMode::LateUpdate};
+}
+
+engine::Ref<GameCycle> GameCycle::instance;
+engine::World* GameCycle::instanceWorld = nullptr;
+
+GameCycle* GameCycle::Instance() {
+    if (!engine::World::exists()) return nullptr;
+    engine::World* world = &engine::World::current();
+    GameCycle* current = instance.get();
+    if (!current || current->destroyed() || current->gameObject()->destroyed() ||
+        instanceWorld != world) {
+        engine::GameObject* obj = engine::GameObject::Create("GameCycleForTimer");
+        current = obj->AddComponent<GameCycle>();
+        instance = current;
+        instanceWorld = world;
+    }
+    return current;
+}
+
+void GameCycle::Awake() {
+    // Entries may already exist when timers attached before a deferred Awake (scene builds).
+    for (EInvokeMode mode : kModes) {
+        cycle.try_emplace(mode);
+        temp.try_emplace(mode);
+    }
+    StartRoutine(DelayAttach());
+}
+
+void GameCycle::Invoke(EInvokeMode mode) {
+    auto it = cycle.find(mode);
+    if (it != cycle.end() && !it->second.Empty()) it->second.Invoke();
+}
+
+void GameCycle::FixedUpdate() {
+    Invoke(EInvokeMode::FixedUpdate);
+}
+void GameCycle::Update() {
+    Invoke(EInvokeMode::Update);
+}
+void GameCycle::LateUpdate() {
+    Invoke(EInvokeMode::LateUpdate);
+}
+
+void GameCycle::AttachToGameCycle(EInvokeMode mode, engine::Callback<> callBack) {
+    temp[mode].Add(std::move(callBack));
+}
+
+void GameCycle::RemoveFromGameCycle(EInvokeMode mode, const engine::Callback<>& callBack) {
+    if (auto it = cycle.find(mode); it != cycle.end()) it->second.Remove(callBack);
+    if (auto it = temp.find(mode); it != temp.end()) it->second.Remove(callBack);
+}
+
+engine::Routine GameCycle::DelayAttach() {
+    for (;;) {
+        for (auto& [mode, pending] : temp) {
+            if (pending.Empty()) continue;
+            cycle[mode].Append(pending);
+            pending.Clear();
+        }
+        co_await engine::EndOfFrame{};
+    }
+}
+
+}  // namespace MyTimer

@@ -1,0 +1,49 @@
+#pragma once
+// GameCycle: the scene component that drives the timers. Timers add their step here; a step
+// added during a frame becomes active at the end of that frame, so it first runs in the next one.
+// The driver lives in the active scene as "GameCycleForTimer" and is destroyed with that scene.
+#include <cstdint>
+#include <map>
+
+#include "engine/Callback.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class World;
+}
+
+namespace MyTimer {
+
+// Dispatch slots of the timer driver (distinct from the global game cycle's modes).
+enum class EInvokeMode : std::int32_t { FixedUpdate = 0, Update = 1, LateUpdate = 2 };
+
+class GameCycle : public engine::Behaviour {
+  public:
+    // The current driver, created in the active scene when there is none (or the last one has
+    // been destroyed). Null only when no engine world is running.
+    static GameCycle* Instance();
+
+    void Awake() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    // Queues the callback for `mode`; it becomes active at the end of the current frame.
+    void AttachToGameCycle(EInvokeMode mode, engine::Callback<> callBack);
+    // Removes the last occurrence from the active and the pending list; absent is no error.
+    void RemoveFromGameCycle(EInvokeMode mode, const engine::Callback<>& callBack);
+
+  private:
+    // Moves the pending callbacks into the active lists now and at the end of every frame.
+    engine::Routine DelayAttach();
+    void Invoke(EInvokeMode mode);
+
+    static engine::Ref<GameCycle> instance;
+    static engine::World* instanceWorld;
+    std::map<EInvokeMode, engine::CallbackList<>> cycle;
+    std::map<EInvokeMode, engine::CallbackList<>> temp;
+};
+
+}  // namespace MyTimer
