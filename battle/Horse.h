@@ -1,0 +1,89 @@
+#pragma once
+// Horse: one piece on the board. It carries its kind, base and current numbers, team, skill and
+// statuses; recomputes damage and speed from its statuses when the battle asks; shows the numbers
+// on its labels; faces its direction of travel; fades out and in; flies away when it loses.
+//
+// Expected children: "Skill" (the kind's Skill), "Texts" with the labels "DamageText" and
+// "SpeedText", "Sprite" with the renderers "Damage" and "Speed". The object itself has the icon
+// SpriteRenderer and the AudioSource played on its death.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "battle/BattleTypes.h"
+#include "battle/Status.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Sprite.h"
+#include "engine/Transform.h"
+#include "engine/ui/Graphic.h"
+
+class Skill;
+class Road;
+class RoadManager;
+class StatusFactory;
+
+class Horse : public engine::Behaviour {
+  public:
+    EHorse type = EHorse::None;
+    std::int32_t speed = 0;
+    std::int32_t damage = 0;
+    std::int32_t price = 0;
+    std::int32_t score = 1;
+    Team horseTeam = Team::None;
+    engine::Ref<Skill> skill;
+    engine::Ref<Road> locateRoad;
+    bool ifHiding = false;
+    engine::Ref<engine::Transform> attributeTransform;
+    engine::Ref<engine::Transform> spriteTrans;
+    engine::Ref<engine::Text> damageText;
+    engine::Ref<engine::Text> speedText;
+    engine::Ref<engine::SpriteRenderer> iconSr;
+    std::vector<std::shared_ptr<Status>> statuses;
+    engine::Ref<StatusFactory> statusFactory;
+    std::int32_t oriDamage = 0;
+    std::int32_t oriSpeed = 0;
+
+    // The identifier text of `type`.
+    std::string_view horseName() const { return ToText(type); }
+
+    void Awake() override;
+
+    // Finds the labels and icon if not yet known and writes damage and speed into the labels.
+    void ResetText();
+    void Init(StatusFactory* factory, RoadManager* roadManager);
+    void SetTeam(Team team) { horseTeam = team; }
+    // Cuts the icon from the kind's texture with its pivot at the middle of the right edge, moves
+    // the labels and number backgrounds by half its width towards the back, and mirrors it for B.
+    void SetDir(Team team);
+
+    bool HasStatus(EStatus tag) const;
+    // Adds a new status unless a non-repeatable one of this kind is already held.
+    bool AddStatus(EStatus status);
+    // The same, with the new status's buffers replaced by `d` and `s`.
+    bool AddStatus(EStatus status, int d, int s);
+    // Removes every temporary status.
+    void ClearStatus();
+    void RemoveStatus(EStatus type);
+    // damage and speed from the base values and every held status (no limits); then ResetText.
+    void CalcDamageAndSpeed();
+
+    // The death: Die, the death sound, and the fly-away routine. Once only.
+    void LoseCG();
+    // Fades out (no effect while already hiding).
+    void HideSelf();
+    // Fades in (only while hiding).
+    void ShowSelf();
+
+    // The renderers' and labels' common alpha, as the fades set it (for tests and the tooltip).
+    float IconAlpha() const;
+
+  private:
+    bool AddNewStatus(std::shared_ptr<Status> status);
+    engine::Routine IeLose();
+    engine::Routine IeChangeAlpha(bool visible);
+    void SetAlpha(float alpha, engine::SpriteRenderer* damageSr, engine::SpriteRenderer* speedSr);
+};

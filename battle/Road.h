@@ -1,0 +1,81 @@
+#pragma once
+// Road: one lane of the board, named "Road N", with team A's start "LeftStart" on the left and
+// team B's "RightStart" on the right (each with a child "halo"). Each end holds at most one horse
+// for the whole match. In the fight the lane moves its horses towards each other, settles a
+// meeting by damage alone, lets the winner run on and scores a horse that reaches the far end.
+// The RoadManager calls it in fixed passes.
+#include <map>
+#include <memory>
+
+#include "battle/BattleTypes.h"
+#include "battle/RoadInfo.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+#include "shop/IShop.h"
+#include "timer/Timers.h"
+
+class GameCore;
+class Horse;
+class RoadManager;
+
+class Road : public engine::Behaviour {
+  public:
+    // True while the two horses stand locked in a tie.
+    bool stalemated = false;
+    engine::Ref<engine::AudioSource> onwin;
+    engine::Ref<engine::AudioSource> onput;
+    engine::Ref<engine::AudioSource> onhit;
+
+    // Before the first frame this reads the shop the game core chooses in its own.
+    int ExecutionOrder() const override { return 10; }
+    void Awake() override;
+    void Start() override;
+
+    engine::Vec2 leftPos() const;
+    engine::Vec2 rightPos() const;
+    float roadLength() const;
+    float unitLength() const { return roadLength() / 20; }
+    // The number after "Road " in the object name; throws std::invalid_argument for another name.
+    int num() const;
+    // Tied, or a horse has arrived, or neither end holds a horse.
+    bool end() const;
+    bool hasHorseWin() const { return hasHorseWin_; }
+    const MyTimer::TimerOnly* RoadTimer() const { return roadTimer.get(); }
+
+    // Puts the horse on its team's end; false if that end is taken. Throws std::out_of_range for a
+    // horse of team None.
+    bool SetHorse(Horse* horse);
+    // The horse on that team's end, or null. Throws std::out_of_range for team None.
+    Horse* GetHorse(Team team) const;
+    std::shared_ptr<RoadInfo> GetInfo(Team team) const;
+    void ShowHalo(Team team);
+    void HideHalo(Team team);
+    void ShowHorses();
+
+    void OnStart();
+    void ClearTempStatus();
+    void TickSkill();
+    void CalcAttribute();
+    void LogicUpdate();
+    void MoveHorses(float dt);
+    bool CheckHit();
+    Team HorseFight();
+    void CheckWin();
+    engine::Vec2 CalcVec(Team team, float dt, int speed) const;
+
+  private:
+    engine::Ref<engine::Transform> leftTrans;
+    engine::Ref<engine::Transform> rightTrans;
+    // Keys A then B: the order of every per-horse pass.
+    std::map<Team, std::shared_ptr<RoadInfo>> infoDic;
+    engine::Ref<GameCore> core;
+    engine::Ref<RoadManager> roadManager;
+    engine::Ref<Shop::IShop> shop;
+    std::unique_ptr<MyTimer::TimerOnly> roadTimer;
+    bool hasHorseWin_ = false;
+
+    RoadInfo& InfoOf(Team team) const;
+};
