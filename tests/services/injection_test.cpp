@@ -16,7 +16,7 @@ struct IShop {
 };
 
 class Core : public Services::Service {
-public:
+  public:
     engine::Ref<Road> road;
     engine::Ref<Road> fastRoad;   // marker names a subclass: looked up as FastRoad
     engine::Ref<Road> wrongMark;  // marker names an unrelated class: looked up as Road
@@ -31,7 +31,7 @@ public:
         MarkOther(&Core::absent);
     }
 
-protected:
+  protected:
     void Start() override {
         Service::Start();
         seenInStart = road.get();
@@ -39,7 +39,7 @@ protected:
 };
 
 class DerivedCore : public Core {
-public:
+  public:
     engine::Ref<Shop> shop;
     DerivedCore() { MarkOther(&DerivedCore::shop); }
 };

@@ -13,7 +13,7 @@ namespace fixtures {
 class Plain : public Services::Service {};
 
 class Single : public Services::Service {
-protected:
+  protected:
     void Awake() override {
         singleInAllScene = true;
         Service::Awake();
@@ -22,7 +22,7 @@ protected:
 
 // A single-across-scenes service that keeps its object, as the play-mode record does.
 class KeptSingle : public Single {
-protected:
+  protected:
     void Awake() override {
         Single::Awake();
         engine::GameObject::KeepAcrossLoads(gameObject());
@@ -85,9 +85,8 @@ TEST_F(Locator, SingleDuplicateDestroysItselfSilently) {
 }
 
 TEST_F(Locator, KeptSingleSurvivesReloadsAndItsFreedEntryReadsEmpty) {
-    runner.world().SetBuildList(
-        {{"Home", "Scenes/Home.scene",
-          [](engine::Scene&) { Spawn<fixtures::KeptSingle>("Config"); }}});
+    runner.world().SetBuildList({{"Home", "Scenes/Home.scene",
+                                  [](engine::Scene&) { Spawn<fixtures::KeptSingle>("Config"); }}});
     runner.world().LoadSceneNow(0);
     engine::Ref<fixtures::KeptSingle> kept(ServiceLocator::Get<fixtures::KeptSingle>());
     ASSERT_TRUE(kept);
@@ -97,7 +96,8 @@ TEST_F(Locator, KeptSingleSurvivesReloadsAndItsFreedEntryReadsEmpty) {
     EXPECT_EQ(ServiceLocator::Get<fixtures::KeptSingle>(), kept.get());
     EXPECT_EQ(runner.world().keptScene()->ObjectCount(), 1u);
 
-    // Never unregistered, but a freed service is never handed out: Get warns, a newcomer takes over.
+    // Never unregistered, but a freed service is never handed out: Get warns, a newcomer takes
+    // over.
     engine::GameObject::Destroy(kept->gameObject());
     runner.Frame();
     EXPECT_EQ(ServiceLocator::Get<fixtures::KeptSingle>(), nullptr);
@@ -112,8 +112,8 @@ TEST_F(Locator, DestroySelfAtIndexActsOnlyOnTheMatchingIndex) {
         int asked;
         bool destroyed;
     };
-    for (const Case c : {Case{-1, 0, false}, Case{3, 2, false}, Case{-1, -1, true},
-                         Case{3, 3, true}}) {
+    for (const Case c :
+         {Case{-1, 0, false}, Case{3, 2, false}, Case{-1, -1, true}, Case{3, 3, true}}) {
         auto* obj = engine::GameObject::Create("Holder");
         auto* a = obj->AddComponent<fixtures::Plain>();
         engine::Ref<Services::EventSystem> b(obj->AddComponent<Services::EventSystem>());
