@@ -1,0 +1,8 @@
+#pragma once
+// CoachSkill: in every logic step the ally on the next lane gets Coach (+1 damage, once).
+#include "skills/Skill.h"
+
+class CoachSkill : public Skill {
+  public:
+    void TickCheck() override;
+};

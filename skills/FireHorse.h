@@ -1,0 +1,8 @@
+#pragma once
+// FireHorse: at the fight start the allies on both neighbouring lanes get FireHorse (+1 speed).
+#include "skills/Skill.h"
+
+class FireHorse : public Skill {
+  public:
+    void OnStart() override;
+};

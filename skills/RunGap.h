@@ -1,0 +1,26 @@
+#pragma once
+// The shared step of LogisticsSkill and RushSkill: compares the distance the owner has run with
+// the distance each ally on another lane has run, and gives a temporary status to every ally that
+// is ahead of (Logistics) or behind (Rush) the owner by more than 0.05 world units.
+#include <memory>
+#include <vector>
+
+#include "battle/EStatus.h"
+#include "engine/Object.h"
+
+class Horse;
+class Road;
+class RoadInfo;
+
+namespace RunGap {
+
+// Gaps of 0.05 world units or less count as level.
+inline constexpr float kThreshold = 0.05f;
+
+enum class Side { AllyAhead, AllyBehind };
+
+// Logs "Road {0}: Team{1} {2}技能触发\nRoad {3}" and adds `status` for every such ally.
+void Buff(Horse* owner, const std::shared_ptr<RoadInfo>& ownerInfo,
+          const std::vector<engine::Ref<Road>>& roads, Side side, EStatus status);
+
+}  // namespace RunGap

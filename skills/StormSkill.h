@@ -1,0 +1,8 @@
+#pragma once
+// StormSkill: on lane 3 the owner gets Storm (+2 damage) at the fight start.
+#include "skills/Skill.h"
+
+class StormSkill : public Skill {
+  public:
+    void OnStart() override;
+};
