@@ -1,0 +1,106 @@
+// The launcher scene: one second, then the next scene, in its three variants; the key-confirm
+// variant shows the progress and waits for a new key press.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/ui/Graphic.h"
+#include "services/EventSystem.h"
+#include "services/GameLauncher.h"
+#include "services/SceneController.h"
+#include "services/SceneControllerUtility.h"
+#include "services/ServiceLocator.h"
+
+namespace {
+
+using Services::GameLauncher;
+using Services::SceneControllerUtility;
+
+struct Variant {
+    bool needConfirm;
+    bool needKeyConfirm;
+    bool controllerNeedConfirm;
+};
+
+// 0: the launcher scene with the scene services; 1: the menu it starts.
+void UseLauncherBuildList(engine::World& world, Variant v) {
+    world.SetBuildList({
+        {"Launcher", "Scenes/Launcher.scene",
+         [v](engine::Scene&) {
+             auto* services = engine::GameObject::Create("SceneServices");
+             services->AddComponent<Services::EventSystem>();
+             auto* controller = services->AddComponent<Services::SceneController>();
+             controller->async = true;
+             controller->needConfirm = v.controllerNeedConfirm;
+
+             auto* launcher = engine::GameObject::Create("Launcher")->AddComponent<GameLauncher>();
+             launcher->needConfirm = v.needConfirm;
+             launcher->needKeyConfirm = v.needKeyConfirm;
+             launcher->progressSlider =
+                 engine::GameObject::Create("Progress")->AddComponent<engine::Slider>();
+             auto* reminder = engine::GameObject::Create("Reminder");
+             launcher->reminderText = reminder->AddComponent<engine::Text>();
+             reminder->SetActive(false);
+         }},
+        {"Menu", "Scenes/Menu.scene", {}},
+    });
+    world.LoadSceneNow(0);
+}
+
+bool InMenu() {
+    return SceneControllerUtility::SceneIndex() == 1;
+}
+
+struct Launcher : ::testing::Test {
+    engine::headless::HeadlessRunner runner;
+};
+
+TEST(LauncherVariants, WithoutConfirmationTheMenuFollowsTheLoadAfterOneSecond) {
+    for (Variant v : {Variant{false, false, true}, Variant{true, false, false}}) {
+        engine::headless::HeadlessRunner run;
+        UseLauncherBuildList(run.world(), v);
+        run.RunSeconds(0.99);
+        ASSERT_EQ(SceneControllerUtility::SceneIndex(), 0);
+        EXPECT_TRUE(run.RunUntil([&] { return InMenu(); }, 10))
+            << "needConfirm " << v.needConfirm << ", controller's " << v.controllerNeedConfirm;
+    }
+}
+
+TEST_F(Launcher, WithConfirmationLeftToAHoldingControllerTheLoadNeverActivates) {
+    UseLauncherBuildList(runner.world(), {true, false, true});
+    runner.RunSeconds(5);
+    EXPECT_EQ(SceneControllerUtility::SceneIndex(), 0);
+}
+
+TEST_F(Launcher, KeyConfirmShowsTheProgressAndSwitchesOnlyOnANewKeyPress) {
+    UseLauncherBuildList(runner.world(), {true, true, true});
+    auto* launcher = engine::GameObject::Find("Launcher")->GetComponent<GameLauncher>();
+    engine::Ref<engine::Slider> slider = launcher->progressSlider;
+    engine::Ref<engine::Text> reminder = launcher->reminderText;
+    runner.PressKey("Space");  // held from before the load and never released
+    runner.Frame();
+
+    std::vector<float> progress;
+    ASSERT_TRUE(runner.RunUntil(
+        [&] {
+            if (progress.empty() || progress.back() != slider->value())
+                progress.push_back(slider->value());
+            return reminder->gameObject()->activeSelf();
+        },
+        200));
+    EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.3f, 0.6f, 1.0f}));
+
+    runner.PressKey("Space");  // a repeat of the held key is no new press
+    runner.Frames(30);
+    EXPECT_EQ(SceneControllerUtility::SceneIndex(), 0);
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+
+    runner.PressKey("Return");
+    EXPECT_TRUE(runner.RunUntil([&] { return InMenu(); }, 5));
+}
+
+}  // namespace
