@@ -276,6 +276,7 @@ void World::Resume(const std::shared_ptr<RoutineState>& state) {
 }
 
 void World::Enqueue(const std::shared_ptr<RoutineState>& state, WaitRequest request) {
+    state->enqueuedFrame = time_.frameCount;
     switch (request.kind) {
         case WaitKind::None:
         case WaitKind::NextFrame:
@@ -331,7 +332,13 @@ void World::ResumeQueue(WaitKind kind) {
     queue->reserve(batch.size());
     for (auto& s : batch) {
         if (!RoutineAlive(*s)) continue;
-        bool due = true;
+        // The waits checked after Update count from the next frame on, wherever they began.
+        bool due = kind == WaitKind::NextPhysicsStep || kind == WaitKind::EndOfFrame ||
+                   s->enqueuedFrame < time_.frameCount;
+        if (!due) {
+            queue->push_back(s);
+            continue;
+        }
         if (kind == WaitKind::GameSeconds) due = time_.time >= s->wakeAt - 1e-9;
         if (kind == WaitKind::RealSeconds) due = time_.unscaledTime >= s->wakeAt - 1e-9;
         if (kind == WaitKind::Until) due = !s->until || s->until();

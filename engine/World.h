@@ -39,6 +39,7 @@ struct RoutineState {
     std::uint32_t epoch = 0;
     bool stopped = false;
     double wakeAt = 0;
+    long enqueuedFrame = 0;  // waits after Update never resume in the frame they began
     std::function<bool()> until;
     ~RoutineState();
 };

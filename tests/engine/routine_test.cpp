@@ -155,3 +155,32 @@ TEST_F(Routines, InvokeCallsAfterGameTimeUnlessTheOwnerIsGone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoutineStartedInUpdate, NextFrameAndWaitsResumeInTheFollowingFrame) {
+    struct Starter : Behaviour {
+        long startedIn = -1, resumedIn = -1, zeroWaitIn = -1;
+        void Update() override {
+            if (startedIn >= 0) return;
+            startedIn = Time::frameCount();
+            StartRoutine(Next());
+            StartRoutine(ZeroSeconds());
+        }
+        Routine Next() {
+            co_await NextFrame{};
+            resumedIn = Time::frameCount();
+        }
+        Routine ZeroSeconds() {
+            co_await Seconds{0};
+            zeroWaitIn = Time::frameCount();
+        }
+    };
+    headless::HeadlessRunner runner;
+    auto* s = GameObject::Create("s")->AddComponent<Starter>();
+    runner.Frames(3);
+    EXPECT_EQ(s->resumedIn, s->startedIn + 1);
+    EXPECT_EQ(s->zeroWaitIn, s->startedIn + 1);
+}
+
+}  // namespace
