@@ -1,0 +1,49 @@
+#include "engine/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/World.h"
+#include "engine/sdl/SdlAudio.h"
+
+namespace engine::sdl {
+
+SdlApp::SdlApp(AppOptions options) : options_(std::move(options)), backend_(options_.window) {}
+
+long SdlApp::Run(World& world, long maxFrames) {
+    Backend* previous = world.backend();
+    world.SetBackend(&backend_);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double minFrame = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool wasPaused = false;
+    long frames = 0;
+    while (maxFrames < 0 || frames < maxFrames) {
+        if (backend_.paused()) {
+            if (!wasPaused && backend_.audio() && backend_.audio()->open()) Mix_Pause(-1);
+            wasPaused = true;
+            backend_.WaitEvents(100);
+            if (backend_.closeRequested()) break;
+            continue;
+        }
+        if (wasPaused) {
+            // The time spent away does not reach the game.
+            wasPaused = false;
+            last = SDL_GetPerformanceCounter();
+            if (backend_.audio() && backend_.audio()->open()) Mix_Resume(-1);
+        }
+        Uint64 start = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(start - last) / frequency;
+        last = start;
+        world.Step(dt);
+        ++frames;
+        if (afterFrame) afterFrame(world);
+        if (world.quitRequested() || backend_.closeRequested()) break;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+        if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000));
+    }
+    world.SetBackend(previous);
+    return frames;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,218 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/Screenshot.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlLibraries.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr int kLogicalW = static_cast<int>(kScreenWidth);
+constexpr int kLogicalH = static_cast<int>(kScreenHeight);
+
+// Chooses the drivers before SDL starts; a driver the user chose is kept.
+void PrepareDrivers(const SdlOptions& o) {
+    if (o.offscreen) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // synthesised ones are dropped by which
+}
+
+}  // namespace
+
+struct SdlBackend::Impl {
+    SdlOptions options;
+    std::unique_ptr<SdlLibraries> libs;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* captureTarget = nullptr;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<SdlAudio> audio;
+    InputTranslator input;
+    std::vector<InputEvent> pending;
+    bool close = false;
+    bool hidden = false;
+    bool background = false;
+    bool fullscreen = false;
+    bool vsync = false;
+    long frames = 0;
+
+    void Take(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                close = true;
+                return;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                background = true;
+                return;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                background = false;
+                return;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        close = true;
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        hidden = true;
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        hidden = false;
+                        break;
+                    default:
+                        break;
+                }
+                return;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+                break;
+            default:
+                break;
+        }
+        input.Translate(e, pending);
+    }
+
+    void ToggleFullscreen() {
+        if (!window) return;
+        bool want = !fullscreen;
+        if (SDL_SetWindowFullscreen(window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+            fullscreen = want;
+    }
+};
+
+SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    m.options = std::move(options);
+    PrepareDrivers(m.options);
+    FontChoice font = FindChineseFont(m.options.font);  // fails early, before a window opens
+    m.libs = std::make_unique<SdlLibraries>(SdlLibraries::kVideo);
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.window = SDL_CreateWindow(m.options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, m.options.width, m.options.height, flags);
+    if (!m.window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    m.fullscreen = m.options.fullscreen;
+
+    Uint32 rflags = m.options.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (m.options.vsync && !m.options.offscreen) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    m.renderer = SDL_CreateRenderer(m.window, -1, rflags | SDL_RENDERER_TARGETTEXTURE);
+    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.renderer) {
+        std::string error = SDL_GetError();
+        SDL_DestroyWindow(m.window);
+        throw std::runtime_error("cannot create a renderer: " + error);
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m.renderer, &info) == 0)
+        m.vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
+    SDL_RenderSetLogicalSize(m.renderer, kLogicalW, kLogicalH);
+    m.scene = std::make_unique<SceneRenderer>(m.renderer, std::move(font));
+    if (m.options.audio) m.audio = std::make_unique<SdlAudio>();
+}
+
+SdlBackend::~SdlBackend() {
+    Impl& m = *impl_;
+    m.audio.reset();
+    m.scene.reset();
+    if (m.captureTarget) SDL_DestroyTexture(m.captureTarget);
+    if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    if (m.window) SDL_DestroyWindow(m.window);
+}
+
+void SdlBackend::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) impl_->Take(e);
+}
+
+void SdlBackend::WaitEvents(int ms) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms)) impl_->Take(e);
+    PumpEvents();
+}
+
+void SdlBackend::PollInput(std::vector<InputEvent>& out) {
+    PumpEvents();
+    // A second press waits for the next frame, so that each press is seen going down once.
+    auto& pending = impl_->pending;
+    std::size_t n = 0;
+    bool released = false;
+    for (; n < pending.size(); ++n) {
+        if (pending[n].type == InputEvent::Type::PointerDown && released) break;
+        if (pending[n].type == InputEvent::Type::PointerUp) released = true;
+    }
+    out.insert(out.end(), std::make_move_iterator(pending.begin()),
+               std::make_move_iterator(pending.begin() + static_cast<std::ptrdiff_t>(n)));
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void SdlBackend::Draw(World& world) {
+    impl_->scene->Draw(world);
+    SDL_RenderPresent(impl_->renderer);
+    ++impl_->frames;
+}
+
+void SdlBackend::PlaySound(const AudioClip& clip, float startTime, float volume) {
+    if (impl_->audio) impl_->audio->Play(clip, startTime, volume);
+}
+
+bool SdlBackend::closeRequested() const {
+    return impl_->close;
+}
+bool SdlBackend::paused() const {
+    return impl_->hidden || impl_->background;
+}
+void SdlBackend::ToggleFullscreen() {
+    impl_->ToggleFullscreen();
+}
+bool SdlBackend::fullscreen() const {
+    return impl_->fullscreen;
+}
+bool SdlBackend::vsync() const {
+    return impl_->vsync;
+}
+long SdlBackend::framesDrawn() const {
+    return impl_->frames;
+}
+SceneRenderer& SdlBackend::scene() {
+    return *impl_->scene;
+}
+SdlAudio* SdlBackend::audio() {
+    return impl_->audio.get();
+}
+
+Picture SdlBackend::Capture(World& world) {
+    Impl& m = *impl_;
+    if (!m.captureTarget) {
+        m.captureTarget = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, kLogicalW, kLogicalH);
+        if (!m.captureTarget)
+            throw std::runtime_error(std::string("cannot draw off the window: ") + SDL_GetError());
+    }
+    SDL_SetRenderTarget(m.renderer, m.captureTarget);
+    m.scene->Draw(world);
+    Picture p = ReadPicture(m.renderer, kLogicalW, kLogicalH);
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    return p;
+}
+
+}  // namespace engine::sdl

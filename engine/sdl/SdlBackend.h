@@ -1,0 +1,67 @@
+#pragma once
+// The SDL2 backend: a resizable window showing the logical 1920x1080 screen letterboxed, mouse,
+// touch and keys as engine input events, sound through SDL2_mixer. SDL types stay inside
+// engine/sdl; this header is safe to include anywhere.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/sdl/Picture.h"
+
+namespace engine::sdl {
+
+class SceneRenderer;
+class SdlAudio;
+
+struct SdlOptions {
+    int width = 1280;  // window size in screen pixels
+    int height = 720;
+    // No display: SDL's offscreen video driver, the dummy audio driver, the software renderer
+    // (reproducible pictures). Set before SDL starts; an already chosen driver is kept.
+    bool offscreen = false;
+    bool vsync = true;
+    bool audio = true;
+    bool fullscreen = false;
+    std::string title = "Five Lanes";
+    // "/path/to/font[:faceIndex]"; empty: FIVELANES_FONT, then fontconfig.
+    std::string font;
+};
+
+class SdlBackend : public Backend {
+  public:
+    // Throws std::runtime_error (FontError for a missing Chinese font) naming what is missing.
+    explicit SdlBackend(SdlOptions options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void PollInput(std::vector<InputEvent>& out) override;
+    // Draws the frame and shows it.
+    void Draw(World& world) override;
+    void PlaySound(const AudioClip& clip, float startTime, float volume) override;
+
+    // Takes in the events waiting in SDL's queue (PollInput does this too).
+    void PumpEvents();
+    // Waits up to `ms` for an event, then takes the queue in; for an app that is paused.
+    void WaitEvents(int ms);
+    bool closeRequested() const;
+    // Hidden, minimised or sent to the background: the app stops its clock.
+    bool paused() const;
+    void ToggleFullscreen();
+    bool fullscreen() const;
+    bool vsync() const;
+    long framesDrawn() const;
+
+    // The world's current frame at 1920x1080, drawn off the window.
+    Picture Capture(World& world);
+    SceneRenderer& scene();
+    SdlAudio* audio();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::sdl
