@@ -1,0 +1,245 @@
+#include "battle/Road.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "battle/GameCore.h"
+#include "battle/Horse.h"
+#include "battle/RoadManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "services/ServiceLocator.h"
+#include "shop/ShopManager.h"
+#include "skills/Skill.h"
+
+namespace {
+engine::Vec2 WorldXY(const engine::Ref<engine::Transform>& t) {
+    return t ? t->position().xy() : engine::Vec2{};
+}
+bool Silenced(const Horse& horse) {
+    const Skill* s = horse.skill.get();
+    return s && s->silented;
+}
+}  // namespace
+
+void Road::Awake() {
+    roadTimer = std::make_unique<MyTimer::TimerOnly>(true);
+    leftTrans = transform()->Find("LeftStart");
+    rightTrans = transform()->Find("RightStart");
+    if (!leftTrans || !rightTrans)
+        engine::Log::Error("{0}: 缺少 LeftStart 或 RightStart", gameObject()->name());
+    auto left = std::make_shared<RoadInfo>(Team::A, leftPos());
+    auto right = std::make_shared<RoadInfo>(Team::B, rightPos());
+    auto haloOf = [](const engine::Ref<engine::Transform>& marker) -> engine::GameObject* {
+        engine::Transform* h = marker ? marker->Find("halo") : nullptr;
+        return h ? h->gameObject() : nullptr;
+    };
+    left->halo = haloOf(leftTrans);
+    right->halo = haloOf(rightTrans);
+    infoDic.clear();
+    infoDic.emplace(Team::A, left);
+    infoDic.emplace(Team::B, right);
+    engine::GameObject* managerObj = engine::GameObject::Find("RoadManager");
+    RoadManager* manager = managerObj ? managerObj->GetComponent<RoadManager>() : nullptr;
+    if (!manager) {
+        engine::Log::Error("{0}: 找不到 RoadManager", gameObject()->name());
+        return;
+    }
+    roadManager = manager;
+    manager->RegisterRoad(this);
+}
+
+void Road::Start() {
+    core = Services::ServiceLocator::Get<GameCore>();
+    shop = core ? core->GetShop() : nullptr;
+}
+
+engine::Vec2 Road::leftPos() const {
+    return WorldXY(leftTrans);
+}
+engine::Vec2 Road::rightPos() const {
+    return WorldXY(rightTrans);
+}
+float Road::roadLength() const {
+    return rightPos().x - leftPos().x;
+}
+
+int Road::num() const {
+    const std::string& name = gameObject()->name();
+    static constexpr std::string_view prefix = "Road ";
+    int value = 0;
+    if (name.compare(0, prefix.size(), prefix) == 0) {
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size();
+        auto [ptr, ec] = std::from_chars(first, last, value);
+        if (ec == std::errc{} && ptr == last && first != last) return value;
+    }
+    throw std::invalid_argument("a lane must be named \"Road \" and a number, not \"" + name +
+                                "\"");
+}
+
+bool Road::end() const {
+    return stalemated || hasHorseWin_ || (!GetHorse(Team::A) && !GetHorse(Team::B));
+}
+
+RoadInfo& Road::InfoOf(Team team) const {
+    auto it = infoDic.find(team);
+    if (it == infoDic.end())
+        throw std::out_of_range(gameObject()->name() + " has no end for team " +
+                                std::string(ToText(team)));
+    return *it->second;
+}
+
+Horse* Road::GetHorse(Team team) const {
+    return InfoOf(team).horse.get();
+}
+
+std::shared_ptr<RoadInfo> Road::GetInfo(Team team) const {
+    InfoOf(team);
+    return infoDic.at(team);
+}
+
+bool Road::SetHorse(Horse* horse) {
+    if (!horse) return false;
+    RoadInfo& info = InfoOf(horse->horseTeam);
+    if (info.horse) return false;
+    if (auto* s = onput.get()) s->Play();
+    info.horse = horse;
+    horse->locateRoad = this;
+    horse->transform()->SetPosition({info.startPoint.x, info.startPoint.y, 0});
+    horse->SetDir(horse->horseTeam);
+    if (Skill* s = horse->skill.get()) s->OnPut();
+    // Two people share the device: A's horse is face down until B has moved.
+    GameCore* c = core.get();
+    if (horse->horseTeam == Team::A && c && !c->ifAI && !c->_ifRandom) {
+        horse->HideSelf();
+        if (auto* standard = dynamic_cast<Shop::ShopManager*>(shop.get()))
+            standard->SetCoinTextUnknown(horse->price);
+    }
+    if (Shop::IShop* s = shop.get()) s->NextRound();
+    return true;
+}
+
+void Road::ShowHalo(Team team) {
+    RoadInfo& info = InfoOf(team);
+    if (!info.horse)
+        if (engine::GameObject* h = info.halo.get()) h->SetActive(true);
+}
+
+void Road::HideHalo(Team team) {
+    if (engine::GameObject* h = InfoOf(team).halo.get()) h->SetActive(false);
+}
+
+void Road::ShowHorses() {
+    for (auto& [team, info] : infoDic)
+        if (Horse* h = info->horse.get()) h->ShowSelf();
+}
+
+void Road::OnStart() {
+    roadTimer->Restart();
+    for (auto& [team, info] : infoDic)
+        if (Horse* h = info->horse.get())
+            if (Skill* s = h->skill.get()) s->OnStart();
+}
+
+void Road::ClearTempStatus() {
+    for (auto& [team, info] : infoDic)
+        if (Horse* h = info->horse.get()) h->ClearStatus();
+}
+
+void Road::TickSkill() {
+    for (auto& [team, info] : infoDic)
+        if (Horse* h = info->horse.get())
+            if (Skill* s = h->skill.get()) s->TickCheck();
+}
+
+void Road::CalcAttribute() {
+    for (auto& [team, info] : infoDic)
+        if (Horse* h = info->horse.get()) h->CalcDamageAndSpeed();
+}
+
+void Road::LogicUpdate() {
+    if (CheckHit()) HorseFight();
+    CheckWin();
+}
+
+engine::Vec2 Road::CalcVec(Team team, float dt, int speed) const {
+    engine::Vec2 dir = team == Team::A ? engine::Vec2{1, 0} : engine::Vec2{-1, 0};
+    float length = ((roadLength() / 20) * dt) * static_cast<float>(speed);
+    return dir * length;
+}
+
+void Road::MoveHorses(float dt) {
+    if (stalemated) return;
+    for (auto& [team, info] : infoDic) {
+        Horse* h = info->horse.get();
+        if (!h || h->HasStatus(EStatus::Die) || h->HasStatus(EStatus::End) ||
+            h->HasStatus(EStatus::Freeze))
+            continue;
+        engine::Vec2 v = CalcVec(h->horseTeam, dt, h->speed);
+        h->transform()->Translate({v.x, v.y, 0});
+    }
+}
+
+bool Road::CheckHit() {
+    Horse* a = GetHorse(Team::A);
+    Horse* b = GetHorse(Team::B);
+    if (!a || !b) return false;
+    // An unsilenced lady passes through her opponent.
+    if (a->type == EHorse::淑女 && !Silenced(*a)) return false;
+    if (b->type == EHorse::淑女 && !Silenced(*b)) return false;
+    if (stalemated) return true;
+    return a->transform()->position().x >= b->transform()->position().x &&
+           !a->HasStatus(EStatus::Die) && !b->HasStatus(EStatus::Die);
+}
+
+Team Road::HorseFight() {
+    Horse* a = GetHorse(Team::A);
+    Horse* b = GetHorse(Team::B);
+    if (!a || !b) return Team::None;
+    int dA = a->damage;
+    int dB = b->damage;
+    auto settle = [this](Horse* winner, Horse* loser, int overflow) {
+        if (Skill* s = winner->skill.get()) s->OnKill(overflow);
+        loser->LoseCG();
+        if (Skill* s = loser->skill.get()) s->OnDeath();
+        stalemated = false;
+    };
+    if (dA > dB) {
+        settle(a, b, dA - dB);
+        return Team::A;
+    }
+    if (dB > dA) {
+        settle(b, a, dB - dA);
+        return Team::B;
+    }
+    if (!stalemated)
+        if (auto* s = onhit.get()) s->Play();
+    stalemated = true;
+    return Team::None;
+}
+
+void Road::CheckWin() {
+    bool arrived = false;
+    const bool scoredBefore = hasHorseWin_;
+    for (auto& [team, info] : infoDic) {
+        Horse* h = info->horse.get();
+        // A dead horse never arrives, however far it flew.
+        if (!h || h->HasStatus(EStatus::Die)) continue;
+        if (std::abs(h->transform()->position().x - info->startPoint.x) < roadLength()) continue;
+        h->AddStatus(EStatus::End);
+        if (Skill* s = h->skill.get()) s->OnEnd();
+        arrived = true;
+        if (!scoredBefore) {
+            if (GameCore* c = core.get())
+                c->AddScore(team, h->score);
+            else
+                engine::Log::Error("{0}: 没有 GameCore,得分丢失", gameObject()->name());
+            engine::Log::Info("{0} Win At {1}", team, roadTimer->Time());
+            if (auto* s = onwin.get()) s->Play();
+        }
+    }
+    hasHorseWin_ = arrived;
+}

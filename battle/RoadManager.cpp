@@ -1,0 +1,101 @@
+#include "battle/RoadManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "battle/GameCore.h"
+#include "battle/Road.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "services/ServiceLocator.h"
+
+void RoadManager::RegisterRoad(Road* road) {
+    roads.push_back(road);
+}
+
+void RoadManager::Start() {
+    Service::Start();
+    core = Services::ServiceLocator::Get<GameCore>();
+    std::erase_if(roads, [](const engine::Ref<Road>& r) { return !r; });
+    std::stable_sort(roads.begin(), roads.end(),
+                     [](const engine::Ref<Road>& x, const engine::Ref<Road>& y) {
+                         return x->gameObject()->name() < y->gameObject()->name();
+                     });
+}
+
+// A failing lookup inside a step (a key missing from one of the game's maps) abandons that step
+// with an error in the log; the match goes on with the next one.
+void RoadManager::Update() {
+    if (!ifStart) return;
+    try {
+        LogicUpdate();
+    } catch (const std::exception& e) {
+        engine::Log::Error("RoadManager: logic step abandoned: {0}", e.what());
+    }
+}
+
+void RoadManager::FixedUpdate() {
+    if (!ifStart) return;
+    try {
+        PhysicsUpdate();
+    } catch (const std::exception& e) {
+        engine::Log::Error("RoadManager: physics step abandoned: {0}", e.what());
+    }
+}
+
+void RoadManager::OnStart() {
+    for (auto& r : roads)
+        if (Road* road = r.get()) road->OnStart();
+    ifStart = true;
+}
+
+void RoadManager::PhysicsUpdate() {
+    float dt = engine::Time::fixedDeltaTime();
+    for (auto& r : roads)
+        if (Road* road = r.get()) road->MoveHorses(dt);
+}
+
+void RoadManager::LogicUpdate() {
+    // Five board-wide passes, each complete before the next.
+    auto pass = [this](void (Road::*step)()) {
+        for (auto& r : roads)
+            if (Road* road = r.get()) (road->*step)();
+    };
+    pass(&Road::ClearTempStatus);
+    pass(&Road::TickSkill);
+    pass(&Road::CalcAttribute);
+    pass(&Road::LogicUpdate);
+    CheckWin();
+}
+
+void RoadManager::CheckWin() {
+    bool over = std::all_of(roads.begin(), roads.end(),
+                            [](const engine::Ref<Road>& r) { return !r || r->end(); });
+    if (!over) return;
+    ifStart = false;
+    if (GameCore* c = core.get())
+        c->OnGameEnd();
+    else
+        engine::Log::Error("RoadManager: 没有 GameCore,无法结束对局");
+}
+
+Road* RoadManager::GetRoad(int num) const {
+    if (num <= 0 || num > static_cast<int>(roads.size())) return nullptr;
+    return roads[static_cast<std::size_t>(num - 1)].get();
+}
+
+void RoadManager::ShowAllHorses() {
+    for (auto& r : roads)
+        if (Road* road = r.get()) road->ShowHorses();
+}
+
+void RoadManager::ShowAllHalo(Team team) {
+    for (auto& r : roads)
+        if (Road* road = r.get()) road->ShowHalo(team);
+}
+
+void RoadManager::HideAllHalo(Team team) {
+    for (auto& r : roads)
+        if (Road* road = r.get()) road->HideHalo(team);
+}
