@@ -1,0 +1,118 @@
+#include "app/GameScene.h"
+
+#include <string>
+
+#include "app/Layout.h"
+#include "app/ShopLayout.h"
+#include "battle/GameCore.h"
+#include "battle/HorseFactory.h"
+#include "battle/Road.h"
+#include "battle/RoadManager.h"
+#include "battle/StatusFactory.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Physics2D.h"
+#include "engine/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "services/EventSystem.h"
+#include "services/SceneController.h"
+
+namespace fivelanes {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+engine::AudioSource* Sound(const char* name, const char* clip, engine::Transform* parent) {
+    auto* source = GameObject::Create(name, parent)->AddComponent<engine::AudioSource>();
+    source->clip = engine::Resources::LoadSound(clip);
+    return source;
+}
+
+// A lane end: the pad the player clicks (a touch-sized collider) and its highlight.
+void Marker(const char* name, float x, engine::Transform* road) {
+    GameObject* marker = GameObject::Create(name, road);
+    marker->transform()->SetLocalPosition({x, 0, 0});
+    layout::BoardSprite(marker, "LaneStart", 100, 1);
+    auto* collider = marker->AddComponent<engine::BoxCollider2D>();
+    collider->size = {1.3f, 1.3f};
+    GameObject* halo = GameObject::Create("halo", marker->transform());
+    layout::BoardSprite(halo, "Halo", 100, 0);
+    halo->SetActive(false);
+}
+
+}  // namespace
+
+void BuildMatchServices() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->orthographicSize = 5.4f;
+
+    // The controller keeps its object across loads; the bus lives on the same object so that
+    // the end scene still finds it.
+    GameObject* control = GameObject::Create("SceneController");
+    control->AddComponent<Services::EventSystem>();
+    auto* controller = control->AddComponent<Services::SceneController>();
+    controller->async = false;
+    controller->needConfirm = false;
+
+    GameObject* factories = GameObject::Create("Factories");
+    factories->AddComponent<HorseFactory>();
+    factories->AddComponent<StatusFactory>();
+
+    GameObject::Create("RoadManager")->AddComponent<RoadManager>();
+    GameObject::Create("GameCore")->AddComponent<GameCore>();
+}
+
+void BuildBoard() {
+    layout::BoardSprite(GameObject::Create("Board"), "Board", 100, -100);
+    for (int i = 0; i < 5; ++i) {
+        GameObject* obj = GameObject::Create("Road " + std::to_string(i + 1));
+        obj->transform()->SetPosition({0, kLaneY[static_cast<std::size_t>(i)], 0});
+        auto* road = obj->AddComponent<Road>();
+        Marker("LeftStart", kLeftStartX, obj->transform());
+        Marker("RightStart", kRightStartX, obj->transform());
+        road->onwin = Sound("WinSound", "win", obj->transform());
+        road->onput = Sound("PutSound", "put", obj->transform());
+        road->onhit = Sound("HitSound", "hit", obj->transform());
+    }
+}
+
+engine::Transform* BuildMatchCanvas() {
+    GameObject* canvasObj = GameObject::Create("UICanvas");
+    canvasObj->AddComponent<engine::RectTransform>()->sizeDelta = {engine::kScreenWidth,
+                                                                   engine::kScreenHeight};
+    canvasObj->AddComponent<engine::Canvas>();
+    engine::Transform* canvas = canvasObj->transform();
+
+    // Both scores at the top: team A (left, blue) and team B (right, red).
+    GameObject* scoreUI =
+        layout::Rect("ScoreUI", canvas, {0.5f, 1}, {0, -16}, {760, 120}, {0.5f, 1});
+    auto teamScore = [&](const char* bg, float x, engine::Rgba colour) {
+        GameObject* back = layout::Rect(bg, scoreUI->transform(), {0.5f, 0.5f}, {x, 0}, {200, 110});
+        layout::Picture(back, "", colour);
+        layout::Label(
+            layout::Rect("ScoreText", back->transform(), {0.5f, 0.5f}, {0, 0}, {200, 110}), "0",
+            72);
+    };
+    teamScore("TeamABg", -280, {0.25f, 0.45f, 0.95f, 0.9f});
+    teamScore("TeamBBg", 280, {0.92f, 0.3f, 0.26f, 0.9f});
+
+    // The start button: in the middle of the board, shown once nobody can buy any more.
+    GameObject* start = layout::Rect("StartButton", canvas, {0.5f, 0.5f}, {0, 0}, {420, 160});
+    layout::Picture(start, "Button");
+    start->AddComponent<engine::Button>();
+    layout::Label(layout::Rect("Text", start->transform(), {0.5f, 0.5f}, {0, 6}, {420, 160}),
+                  "开始对战", 60, {0.2f, 0.12f, 0.05f, 1});
+    return canvas;
+}
+
+void BuildGameScene(engine::Scene&) {
+    BuildMatchServices();
+    BuildBoard();
+    BuildMatchCanvas();
+    BuildShopCanvas();
+}
+
+}  // namespace fivelanes

@@ -1,0 +1,45 @@
+#pragma once
+// The script language of the headless runner: one command a line, `#` starts a comment.
+//   seed N · mode two-players · pick A|B KIND|cheapest · place A|B LANE ·
+//   buy A|B KIND|cheapest LANE · undo A|B · start · wait SECONDS · end
+// `seed` and `mode` set up the match and come before the first move.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "battle/BattleTypes.h"
+
+namespace fivelanes {
+
+enum class PlayMode { TwoPlayers };
+
+struct ScriptCommand {
+    enum class Kind { Pick, Place, Buy, Undo, Start, Wait, End };
+    Kind kind = Kind::End;
+    int line = 0;  // 1-based line of the file
+    Team team = Team::None;
+    std::optional<EHorse> horse;  // empty: the cheapest card on offer
+    int lane = 0;
+    double seconds = 0;
+};
+
+struct Script {
+    std::optional<std::uint64_t> seed;
+    std::optional<PlayMode> mode;
+    std::vector<ScriptCommand> commands;
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string why;
+};
+
+inline constexpr int kLaneCount = 5;
+
+// Parses a whole script; the first malformed line is reported.
+std::variant<Script, ScriptError> ParseScript(std::string_view text);
+
+}  // namespace fivelanes

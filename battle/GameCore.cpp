@@ -1,0 +1,179 @@
+#include "battle/GameCore.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "battle/HorseFactory.h"
+#include "battle/RoadManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "frontend/PlayModeConfig.h"
+#include "services/ServiceLocator.h"
+#include "shop/ShopManager.h"
+
+#if __has_include("ai/GameAI.h")
+#include "ai/GameAI.h"
+#define FIVELANES_HAVE_GAME_AI 1
+#endif
+#if __has_include("shop/Repo/RepoManager.h")
+#include "shop/Repo/RepoManager.h"
+#define FIVELANES_HAVE_REPO 1
+#endif
+#if __has_include("frontend/BGM.h")
+#include "frontend/BGM.h"
+#define FIVELANES_HAVE_BGM 1
+#endif
+
+namespace {
+engine::Transform* Require(engine::Transform* root, std::string_view path, std::string_view under) {
+    engine::Transform* t = root ? root->Find(path) : nullptr;
+    if (!t)
+        throw std::runtime_error("GameCore: the match scene has no \"" + std::string(path) +
+                                 "\" under \"" + std::string(under) + "\"");
+    return t;
+}
+}  // namespace
+
+GameCore::GameCore() {
+    MarkOther(&GameCore::roadManager);
+    MarkOther(&GameCore::horseFactory);
+}
+
+GameCore::~GameCore() = default;
+
+void GameCore::Awake() {
+    Service::Awake();
+    engine::GameObject::KeepAcrossLoads(gameObject());
+}
+
+void GameCore::Start() {
+    Service::Start();
+    using Services::ServiceLocator;
+    eventSystem = ServiceLocator::Get<Services::EventSystem>();
+    sceneController = ServiceLocator::Get<Services::SceneController>();
+    if (auto* config = ServiceLocator::Get<Cores::PlayModeConfig>()) {
+        engine::Log::Info("读到了配置文件,aiMode是{0}", config->AIMode());
+        engine::Log::Info("{0}", config->AIMode());
+        ifAI = config->IfAI();
+        aiMode = config->AIMode();
+        _ifRandom = config->IfRandom();
+        if (_ifRandom) aiMode = config->randomModeDifficulty;
+        config->SetWinEvent(eventSystem.get());
+    } else {
+        engine::Log::Info("我没读到");
+    }
+    if (!_ifRandom) {
+        shop = ServiceLocator::Get<Shop::ShopManager>();
+        ishop = shop;
+    }
+    InitGame();
+}
+
+void GameCore::InitGame() {
+    playerDic.clear();
+    currentState = GameState::Shopping;
+
+    engine::GameObject* canvas = engine::GameObject::Find("UICanvas");
+    if (!canvas) throw std::runtime_error("GameCore: the match scene has no \"UICanvas\"");
+    engine::Transform* scoreUI = Require(canvas->transform(), "ScoreUI", "UICanvas");
+    auto* scoreTextA = Require(scoreUI, "TeamABg/ScoreText", "ScoreUI")
+                           ->gameObject()
+                           ->GetComponent<engine::Text>();
+    auto* scoreTextB = Require(scoreUI, "TeamBBg/ScoreText", "ScoreUI")
+                           ->gameObject()
+                           ->GetComponent<engine::Text>();
+
+    Shop::ShopManager* standard = shop.get();
+    engine::GameObject* holderA = engine::GameObject::Create("PlayerA");
+    playerA =
+        std::make_shared<PlayerInfo>(10, Team::A, holderA->transform(),
+                                     standard ? standard->coinTextA.get() : nullptr, scoreTextA);
+    engine::GameObject* holderB = engine::GameObject::Create("PlayerB");
+    playerB =
+        std::make_shared<PlayerInfo>(10, Team::B, holderB->transform(),
+                                     standard ? standard->coinTextB.get() : nullptr, scoreTextB);
+    playerDic = {{Team::A, playerA}, {Team::B, playerB}};
+
+    engine::Transform* start = Require(canvas->transform(), "StartButton", "UICanvas");
+    startButton = start->gameObject()->GetComponent<engine::Button>();
+    if (!startButton)
+        throw std::runtime_error("GameCore: \"UICanvas/StartButton\" is not a button");
+    startButton->onClick.AddListener(engine::Callback<>(this, &GameCore::StartFight));
+    start->gameObject()->SetActive(false);
+
+    if (_ifRandom) {
+#ifdef FIVELANES_HAVE_REPO
+        _repoManager = Services::ServiceLocator::Get<Shop::Repo::RepoManager>();
+        if (auto* repo = _repoManager.get()) {
+            playerA->coinText = repo->playerCoinText;
+            playerB->coinText = repo->aiCoinText;
+            repo->SetInfos(playerB, playerA);
+        }
+        ishop = _repoManager;
+#else
+        engine::Log::Error(
+            "GameCore: the random mode needs the repository, which this build lacks");
+#endif
+    } else if (standard) {
+        standard->SetPlayerInfo(playerDic);
+    }
+
+    if (ifAI) {
+#ifdef FIVELANES_HAVE_GAME_AI
+        ai = std::make_shared<AI::GameAI>(playerB, aiMode, eventSystem.get(), roadManager.get(),
+                                          ishop.get(), horseFactory.get());
+        ai->SetEnabled(true);
+        engine::Log::Info("AI模式开始了:{0}", ai->ToString());
+        engine::Log::Info("{0}    {1}     {2}", playerB->ToString(), ai->aiTeam, ai->difficulty);
+#else
+        engine::Log::Error("GameCore: a computer opponent was asked for, but this build has none");
+#endif
+    }
+}
+
+void GameCore::FightReady() {
+    engine::Log::Info("FightReady");
+    if (auto* b = startButton.get()) b->gameObject()->SetActive(true);
+}
+
+void GameCore::StartFight() {
+    currentState = GameState::Fighting;
+    engine::Log::Warning("进入对战阶段");
+    if (auto* b = startButton.get()) b->gameObject()->SetActive(false);
+    if (auto* rm = roadManager.get()) rm->OnStart();
+}
+
+void GameCore::AddScore(Team team, int score) {
+    PlayerInfo& p = *playerDic.at(team);
+    p.SetScores(p.Scores() + score);
+}
+
+int GameCore::GetScore(Team team) const {
+    return playerDic.at(team)->Scores();
+}
+
+void GameCore::OnGameEnd() {
+    Invoke(&GameCore::LoadEndScene, kEndSceneDelay);
+    int a = GetScore(Team::A);
+    int b = GetScore(Team::B);
+    Team winner = a > b ? Team::A : a < b ? Team::B : Team::None;
+    if (auto* bus = eventSystem.get()) bus->Invoke(Services::EEvent::OnGameEnd, winner);
+}
+
+void GameCore::LoadEndScene() {
+    PlayWinSound();
+    if (auto* sc = sceneController.get())
+        sc->LoadScene(kEndScene, engine::LoadSceneMode::Single);
+    else
+        engine::SceneManager::LoadScene(kEndScene, engine::LoadSceneMode::Single);
+}
+
+// The win sound belongs to the sound service BGM, which lives with the front end; without it
+// the match ends silently.
+void GameCore::PlayWinSound() {
+#ifdef FIVELANES_HAVE_BGM
+    if (auto* bgm = Services::ServiceLocator::Get<BGM>())
+        if (auto* win = bgm->win.get()) win->Play();
+#endif
+}

@@ -1,0 +1,294 @@
+#include "shop/ShopManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "battle/GameCore.h"
+#include "battle/Horse.h"
+#include "battle/HorseFactory.h"
+#include "battle/Road.h"
+#include "battle/RoadManager.h"
+#include "battle/StatusFactory.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "services/ServiceLocator.h"
+#include "shop/HorsePutter.h"
+#include "shop/ShopItem.h"
+
+namespace Shop {
+namespace {
+// The key of the undo action among the open button's run-time actions.
+constexpr std::size_t kUndoKey = 1;
+
+template <typename T>
+T* ComponentAt(engine::Transform* root, std::string_view path) {
+    engine::Transform* t = root ? root->Find(path) : nullptr;
+    return t ? t->gameObject()->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void ShopManager::Awake() {
+    Service::Awake();
+    shopButtonTex = engine::Resources::LoadTexture("shop");
+    cancelButtonTex = engine::Resources::LoadTexture("cancel");
+    engine::Transform* open = transform()->Find("ShopButton");
+    openButton = open ? open->gameObject()->GetComponent<engine::Button>() : nullptr;
+    coinTextA = ComponentAt<engine::Text>(open, "PlayerACoins/Text");
+    coinTextB = ComponentAt<engine::Text>(open, "PlayerBCoins/Text");
+    shopRoundText = ComponentAt<engine::Text>(transform()->parent(), "ShopRound/Text");
+    if (auto* panel = PanelRect.get()) height = panel->size().y;
+    ifShow = false;
+    loopTimes = static_cast<int>(aniTime / 0.02f);
+    shopItems.clear();
+    horsePutter = ComponentAt<HorsePutter>(transform(), "HorsePutter");
+}
+
+void ShopManager::Start() {
+    Service::Start();
+    using Services::ServiceLocator;
+    horseFactory = ServiceLocator::Get<HorseFactory>();
+    core = ServiceLocator::Get<GameCore>();
+    roadManager = ServiceLocator::Get<RoadManager>();
+    eventSystem = ServiceLocator::Get<Services::EventSystem>();
+    statusFactory = ServiceLocator::Get<StatusFactory>();
+}
+
+void ShopManager::SetCurRound(int value) {
+    curRound = value;
+    if (auto* t = shopRoundText.get()) t->SetText(fmt::format("{}/5", value));
+}
+
+// ---------------------------------------------------------------- the panel
+
+void ShopManager::ShowShop() {
+    if (ifShow || ifAnim) return;
+    ifShow = true;
+    ifAnim = true;
+    for (auto& b : hideShopButtons)
+        if (auto* button = b.get()) button->gameObject()->SetActive(true);
+    StartRoutine(IeShowPanel());
+}
+
+void ShopManager::HideShop() {
+    if (!ifShow || ifAnim) return;
+    ifShow = false;
+    ifAnim = true;
+    for (auto& b : hideShopButtons)
+        if (auto* button = b.get()) button->gameObject()->SetActive(false);
+    StartRoutine(IeHidePanel());
+}
+
+engine::Routine ShopManager::IeShowPanel() {
+    if (auto* s = enter.get()) {
+        s->time = 0.2f;
+        s->Play();
+    }
+    engine::RectTransform* panel = PanelRect.get();
+    float x = panel ? panel->anchoredPosition().x : 0;
+    for (int i = 1; i <= loopTimes; ++i) {
+        if (panel)
+            panel->SetAnchoredPosition(
+                {x, height / static_cast<float>(loopTimes) * static_cast<float>(i) - height});
+        co_await engine::NextPhysicsStep{};
+    }
+    ifAnim = false;
+    if (panel) panel->SetAnchoredPosition({x, 0});
+}
+
+engine::Routine ShopManager::IeHidePanel() {
+    engine::RectTransform* panel = PanelRect.get();
+    float x = panel ? panel->anchoredPosition().x : 0;
+    for (int i = 1; i <= loopTimes; ++i) {
+        if (panel)
+            panel->SetAnchoredPosition(
+                {x, -(height / static_cast<float>(loopTimes)) * static_cast<float>(i)});
+        co_await engine::NextPhysicsStep{};
+    }
+    ifAnim = false;
+    if (panel) panel->SetAnchoredPosition({x, -height});
+}
+
+// ---------------------------------------------------------------- records and cards
+
+void ShopManager::RegisterItem(ShopItem* item) {
+    shopItems.push_back(item);
+}
+
+void ShopManager::SetPlayerInfo(std::map<Team, std::shared_ptr<PlayerInfo>> dic) {
+    playerDic = std::move(dic);
+}
+
+PlayerInfo& ShopManager::Player(Team team) const {
+    const auto& p = playerDic.at(team);
+    if (!p) throw std::out_of_range("the shop has no record of this team");
+    return *p;
+}
+
+engine::Image* ShopManager::OpenButtonImage() const {
+    auto* b = openButton.get();
+    return b ? b->GetComponent<engine::Image>() : nullptr;
+}
+
+Horse* ShopManager::MakeHorse(EHorse type, PlayerInfo& player) {
+    auto tpl = horseFactory->GetHorseObj(type);
+    if (!tpl) throw std::runtime_error("no object template for " + std::string(ToText(type)));
+    engine::GameObject* obj = engine::GameObject::Instantiate(*tpl, player.trans.get());
+    Horse* horse = obj ? obj->GetComponent<Horse>() : nullptr;
+    if (!horse)
+        throw std::runtime_error("the template of " + std::string(ToText(type)) + " has no Horse");
+    horse->horseTeam = curTeam;
+    horse->Init(statusFactory.get(), roadManager.get());
+    return horse;
+}
+
+// ---------------------------------------------------------------- the human purchase
+
+void ShopManager::ShopRequest(ShopItem* item) {
+    if (!item || !ifShow) return;
+    if (auto* putter = horsePutter.get(); putter && putter->HeldHorse()) return;
+    PlayerInfo& p = Player(curTeam);
+    if (p.Coins() < item->price) {
+        engine::Log::Warning("购买{0}失败,{1}所持有金币:{2},目标价格:{3}", item->type, curTeam,
+                             p.Coins(), item->price);
+        return;
+    }
+    if (auto* s = buy.get()) {
+        s->time = 0.2f;
+        s->Play();
+    }
+    p.SetCoins(p.Coins() - item->price);
+    p.ownHorses.push_back(item->type);
+    engine::Log::Info("{0}购买{1}成功,剩余金币{2}", curTeam, item->type, p.Coins());
+
+    Horse* horse = MakeHorse(item->type, p);
+    engine::Vec2 mouse = engine::Input::mousePosition();
+    horse->transform()->SetPosition(
+        engine::Camera::main()->ScreenToWorldPoint({mouse.x, mouse.y, 10}));
+    if (auto* putter = horsePutter.get()) putter->SetHorse(horse);
+    if (auto* rm = roadManager.get()) rm->ShowAllHalo(curTeam);
+
+    // Cancel mode: the next click on the open button runs ShowShop, then the undo.
+    if (auto* image = OpenButtonImage()) image->texture = cancelButtonTex;
+    if (auto* b = openButton.get()) {
+        EHorse type = item->type;
+        int itemPrice = item->price;
+        b->onClick.AddListener(engine::Callback<>::Bind(
+            this, kUndoKey, [this, type, itemPrice] { Undo(type, itemPrice); }));
+    }
+    undoArmed = true;
+    HideShop();
+}
+
+void ShopManager::Undo(EHorse type, int itemPrice) {
+    if (auto* rm = roadManager.get()) rm->HideAllHalo(curTeam);
+    if (auto* putter = horsePutter.get()) {
+        if (Horse* held = putter->HeldHorse()) engine::GameObject::Destroy(held->gameObject());
+        putter->cacheHorse = nullptr;
+    }
+    PlayerInfo& p = Player(curTeam);
+    p.SetCoins(p.Coins() + itemPrice);
+    // The undone purchase is the latest one.
+    auto it = std::find(p.ownHorses.rbegin(), p.ownHorses.rend(), type);
+    if (it != p.ownHorses.rend()) p.ownHorses.erase(std::next(it).base());
+    ResetButton();
+    engine::Log::Info("{0}撤回{1}成功,剩余金币{2}", curTeam, type, p.Coins());
+}
+
+void ShopManager::ResetButton() {
+    undoArmed = false;
+    if (auto* b = openButton.get()) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener(engine::Callback<>(this, &ShopManager::ShowShop));
+    }
+    if (auto* image = OpenButtonImage()) image->texture = shopButtonTex;
+}
+
+// ---------------------------------------------------------------- turns
+
+bool ShopManager::CanBuy(const PlayerInfo& player) {
+    return player.ownHorses.size() != 5 && player.Coins() != 0;
+}
+
+void ShopManager::NextRound() {
+    ResetButton();
+    if (auto* rm = roadManager.get()) rm->HideAllHalo(curTeam);
+    bool aCan = CanBuy(Player(Team::A));
+    bool bCan = CanBuy(Player(Team::B));
+    if (!aCan && !bCan) {
+        if (auto* t = shopRoundText.get())
+            if (engine::Transform* holder = t->transform()->parent())
+                holder->gameObject()->SetActive(false);
+        RecoveryCoinText();
+        if (auto* rm = roadManager.get()) rm->ShowAllHorses();
+        if (auto* putter = horsePutter.get()) putter->gameObject()->SetActive(false);
+        if (auto* c = core.get()) c->FightReady();
+        return;
+    }
+    Team current = curTeam;
+    if (current == Team::B) {
+        if (auto* rm = roadManager.get()) rm->ShowAllHorses();
+        RecoveryCoinText();
+        SetCurRound(curRound + 1);
+    }
+    Team other = current == Team::B ? Team::A : Team::B;
+    if (CanBuy(Player(other))) {
+        curTeam = other;
+    } else {
+        if (auto* rm = roadManager.get()) rm->ShowAllHorses();
+        RecoveryCoinText();
+        if (current == Team::A) SetCurRound(curRound + 1);
+    }
+    if (auto* bus = eventSystem.get())
+        bus->Invoke(Services::EEvent::OnNextRound, curTeam, curRound);
+}
+
+void ShopManager::SetCoinTextUnknown(int itemPrice) {
+    engine::Text* label = coinTextA.get();
+    if (!label) return;
+    // The label holds team A's coin count; should it hold anything else, the record tells.
+    const std::string& text = label->text();
+    int shown = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), shown);
+    if (ec != std::errc{} || end != text.data() + text.size())
+        shown = playerDic.contains(Team::A) && playerDic.at(Team::A)
+                    ? playerDic.at(Team::A)->Coins()
+                    : 0;
+    label->SetText(std::to_string(shown + itemPrice) + "- ?");
+}
+
+void ShopManager::RecoveryCoinText() {
+    for (auto& [team, player] : playerDic)
+        if (player) player->SetCoins(player->Coins());
+}
+
+// ---------------------------------------------------------------- the computer's purchase
+
+bool ShopManager::AIShopRequest(EHorse type, int num) {
+    int itemPrice = horseFactory->GetHorsePrice(type);
+    PlayerInfo& p = Player(curTeam);
+    if (p.Coins() < itemPrice) {
+        engine::Log::Warning("AI购买{0}失败,AI所持有金币:{1},目标价格:{2}", type, p.Coins(),
+                             itemPrice);
+        return false;
+    }
+    // A lane that does not exist, or whose end is taken, is refused before anything is spent.
+    Road* road = roadManager ? roadManager->GetRoad(num) : nullptr;
+    if (!road || road->GetHorse(curTeam)) {
+        engine::Log::Warning("AI购买{0}失败,Road {1}不可放置", type, num);
+        return false;
+    }
+    if (auto* s = buy.get()) {
+        s->time = 0.2f;
+        s->Play();
+    }
+    p.SetCoins(p.Coins() - itemPrice);
+    p.ownHorses.push_back(type);
+    engine::Log::Info("AI购买{0}成功,剩余金币{1}", type, p.Coins());
+    Horse* horse = MakeHorse(type, p);
+    return road->SetHorse(horse);
+}
+
+}  // namespace Shop
