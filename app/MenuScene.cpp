@@ -1,0 +1,174 @@
+#include "app/MenuScene.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Resources.h"
+#include "frontend/BGM.h"
+#include "frontend/HelpPanel.h"
+#include "frontend/MenuLogic.h"
+#include "frontend/PlayModeConfig.h"
+#include "frontend/Widgets.h"
+#include "services/EventSystem.h"
+#include "services/SceneController.h"
+
+namespace fivelanes {
+namespace {
+
+using engine::Vec2;
+using Prop = engine::AnimationTrack::Property;
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kButtonSize{380, 116};
+constexpr float kTitleY = 290;
+
+// The services the menu brings: the ones a finished match leaves behind are gone by now, and
+// the ones kept for the whole run (play mode, sound) destroy these copies if they exist.
+void BuildServices() {
+    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+    camera->transform()->SetLocalPosition({0, 0, -10});
+    camera->AddComponent<engine::Camera>();
+
+    engine::GameObject* control = engine::GameObject::Create("SceneController");
+    control->AddComponent<Services::EventSystem>();
+    auto* controller = control->AddComponent<Services::SceneController>();
+    // The game's loads have no confirmation listener: every one is released at once.
+    controller->async = true;
+    controller->needConfirm = false;
+
+    engine::GameObject::Create("PlayModeConfig")->AddComponent<Cores::PlayModeConfig>();
+
+    engine::GameObject* sound = engine::GameObject::Create("BGM");
+    auto* win = sound->AddComponent<engine::AudioSource>();
+    win->clip = engine::Resources::LoadSound("endwin");
+    sound->AddComponent<BGM>()->win = win;
+}
+
+// A handler of the menu's logic as a button's click action.
+std::function<void()> Call(engine::Ref<MenuLogic> logic, void (MenuLogic::*handler)()) {
+    return [logic, handler] {
+        if (MenuLogic* l = logic.get()) (l->*handler)();
+    };
+}
+
+engine::GameObject* BuildTitle(engine::Transform* canvas) {
+    engine::GameObject* title = widgets::Rect("Title", canvas, kCentre, {0, kTitleY}, {1100, 275});
+    widgets::Picture(title, "Title");
+    widgets::Label(widgets::Rect("Text", title->transform(), kCentre, {0, 18}, {760, 130}),
+                   "五路争锋", 92, widgets::kPaper);
+    widgets::Label(widgets::Rect("Subtitle", canvas, kCentre, {0, kTitleY - 175}, {900, 50}),
+                   "买马 · 布阵 · 五路齐发", 34, widgets::kInk);
+    return title;
+}
+
+engine::GameObject* BuildModeButtons(engine::Transform* canvas, engine::Ref<MenuLogic> logic) {
+    engine::GameObject* group = widgets::Fill("Buttons", canvas);
+    struct Entry {
+        const char* name;
+        const char* caption;
+        void (MenuLogic::*handler)();
+    };
+    const Entry entries[] = {
+        {"StartButton", "双人对战", &MenuLogic::StartButtonOnClick},
+        {"AIButton", "人机对战", &MenuLogic::OpenAIModePanel},
+        {"RandomButton", "随机模式", &MenuLogic::RandomButton},
+        {"HelpButton", "游戏帮助", &MenuLogic::OpenHelpPanel},
+    };
+    float y = 20;
+    for (const Entry& e : entries) {
+        widgets::MakeButton(e.name, group->transform(), kCentre, {0, y}, kButtonSize, "Button",
+                            e.caption, 44, Call(logic, e.handler));
+        y -= 132;
+    }
+    return group;
+}
+
+engine::GameObject* BuildAIModePanel(engine::Transform* canvas, engine::Ref<MenuLogic> logic) {
+    engine::GameObject* panel =
+        widgets::Rect("AIModePanel", canvas, kCentre, {470, -180}, {400, 560});
+    widgets::Picture(panel, "Panel");
+    widgets::Label(widgets::Rect("Caption", panel->transform(), kCentre, {0, 225}, {360, 70}),
+                   "选择难度", 40, widgets::kGold);
+    struct Entry {
+        const char* name;
+        const char* caption;
+        void (MenuLogic::*handler)();
+    };
+    const Entry levels[] = {
+        {"EasyButton", "简单", &MenuLogic::EasyButton},
+        {"NormalButton", "普通", &MenuLogic::NormalButton},
+        {"HardButton", "困难", &MenuLogic::HardButton},
+        {"ExtremeHardButton", "极难", &MenuLogic::ExtremeHardButton},
+    };
+    float y = 120;
+    for (const Entry& e : levels) {
+        widgets::MakeButton(e.name, panel->transform(), kCentre, {0, y}, {300, 96}, "Button",
+                            e.caption, 38, Call(logic, e.handler));
+        y -= 110;
+    }
+    panel->SetActive(false);
+    return panel;
+}
+
+// "MenuAnim": the title flies up and fades while the screen darkens. "MenuAnimToRandomMode":
+// the title swells and fades under a darkening screen. Each ends by loading its match scene.
+void AddTransitions(engine::Animator* animator) {
+    const float len = 0.8f;
+    engine::AnimationTrack curtainOn{"Curtain", Prop::Active, {{0, 1}}};
+    engine::AnimationTrack curtainFade{"Curtain", Prop::Alpha, {{0, 0}, {len, 1}}};
+    engine::AnimationTrack titleFade{"Title", Prop::Alpha, {{0, 1}, {len * 0.75f, 0}}};
+    engine::AnimationTrack subtitleOff{"Subtitle", Prop::Active, {{0, 0}}};
+
+    engine::AnimationClip toMatch;
+    toMatch.length = len;
+    toMatch.tracks = {curtainOn,
+                      curtainFade,
+                      titleFade,
+                      subtitleOff,
+                      {"Title", Prop::PositionY, {{0, kTitleY}, {len, kTitleY + 420}}}};
+    toMatch.endFunction = "LoadPlayerScene";
+    animator->AddState("MenuAnim", toMatch);
+
+    engine::AnimationClip toRandom;
+    toRandom.length = len;
+    toRandom.tracks = {curtainOn,
+                       curtainFade,
+                       titleFade,
+                       subtitleOff,
+                       {"Title", Prop::ScaleX, {{0, 1}, {len, 1.8f}}},
+                       {"Title", Prop::ScaleY, {{0, 1}, {len, 1.8f}}}};
+    toRandom.endFunction = "LoadRandomScene";
+    animator->AddState("MenuAnimToRandomMode", toRandom);
+}
+
+}  // namespace
+
+void BuildMenuScene(engine::Scene& /*scene*/) {
+    BuildServices();
+
+    engine::GameObject* canvas = widgets::OverlayCanvas("MenuCanvas", 0);
+    engine::Transform* root = canvas->transform();
+    auto* animator = canvas->AddComponent<engine::Animator>();
+    auto* logic = canvas->AddComponent<MenuLogic>();
+    engine::Ref<MenuLogic> ref(logic);
+    AddTransitions(animator);
+
+    widgets::Picture(widgets::Fill("Background", root), "MenuBackground");
+    BuildTitle(root);
+    engine::GameObject* buttons = BuildModeButtons(root, ref);
+    engine::GameObject* aiPanel = BuildAIModePanel(root, ref);
+    engine::GameObject* helpPanel = BuildHelpPanel(root, [ref] {
+        if (MenuLogic* l = ref.get()) l->OpenHelpPanel();
+    });
+    engine::GameObject* curtain = widgets::Fill("Curtain", root);
+    widgets::Picture(curtain, "", {0.02f, 0.02f, 0.05f, 0});
+    curtain->SetActive(false);
+
+    logic->AIModePanel = aiPanel;
+    logic->HelpPanel = helpPanel;
+    logic->objsToHide = {buttons, aiPanel, helpPanel};
+}
+
+}  // namespace fivelanes
