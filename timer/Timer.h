@@ -5,6 +5,9 @@
 //
 // A running timer is held by the driver until it pauses or completes. Destroying a timer detaches
 // it; callbacks may destroy the timer that raised them (the step stops touching it at once).
+// A timer made while no engine world runs has no driver: it works as a plain object but never
+// steps. Timers step in the frame update; a timer started in frame N first steps in frame N+1
+// (one started between frames, as tests do, in the second frame after).
 #include <concepts>
 #include <memory>
 #include <string>
