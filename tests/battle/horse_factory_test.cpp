@@ -1,0 +1,258 @@
+// The catalogue: loading order, price buckets, lookups that fail, malformed catalogues, and the
+// per-kind templates made from it.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <set>
+
+#include "BattleFixture.h"
+#include "battle/Horse.h"
+#include "battle/HorseFactory.h"
+#include "engine/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "skills/Skill.h"
+
+using battle_test::Assets;
+using battle_test::CatalogueOverlay;
+
+namespace {
+
+std::string Record(const char* type, int damage, int speed, int price) {
+    return std::string(R"({"type": ")") + type + R"(", "damage": )" + std::to_string(damage) +
+           R"(, "speed": )" + std::to_string(speed) + R"(, "price": )" + std::to_string(price) +
+           "}";
+}
+
+std::string Catalogue(std::initializer_list<std::string> records) {
+    std::string out = R"({"baseHorse": "BaseHorse", "horses": [)";
+    bool first = true;
+    for (const auto& r : records) {
+        if (!first) out += ",";
+        out += r;
+        first = false;
+    }
+    return out + "]}";
+}
+
+// A world whose "HorseSO" is the given catalogue (or the shipped one), with a HorseFactory.
+class FactoryWorld {
+  public:
+    explicit FactoryWorld(const std::string& catalogue = "")
+        : overlay_(catalogue.empty() ? nullptr : std::make_unique<CatalogueOverlay>(catalogue)),
+          runner_(Assets(overlay_ ? overlay_->dir() : std::filesystem::path{})) {
+        factory = battle_test::MakeService<HorseFactory>("HorseFactory");
+    }
+    engine::MemorySink& log() { return runner_.log(); }
+    std::string file() const { return overlay_ ? overlay_->file() : std::string{}; }
+    HorseFactory* factory = nullptr;
+
+  private:
+    std::unique_ptr<CatalogueOverlay> overlay_;
+    engine::headless::HeadlessRunner runner_;
+};
+
+bool AnyLogContains(engine::MemorySink& log, std::initializer_list<std::string> parts) {
+    for (const auto& e : log.entries) {
+        bool all = true;
+        for (const auto& p : parts) all = all && e.text.find(p) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(HorseFactory, PriceBucketsKeepCatalogueOrderAndHandOutCopies) {
+    FactoryWorld w(
+        Catalogue({Record("狂豚", 2, 4, 2), Record("初级骑士", 2, 2, 1), Record("淑女", 1, 3, 2),
+                   Record("中级骑士", 3, 2, 2), Record("灯笼圆盾", 6, 2, 4)}));
+    HorseFactory& f = *w.factory;
+    const std::vector<EHorse> twos{EHorse::狂豚, EHorse::淑女, EHorse::中级骑士};
+    EXPECT_EQ(f.GetHorsesByPrice(2), twos);  // list order, not EHorse order
+    EXPECT_TRUE(f.GetHorsesByPrice(3).empty());
+
+    auto first = f.GetHorsesByPrice(2);
+    auto second = f.GetHorsesByPrice(2);
+    first.erase(first.begin());
+    EXPECT_EQ(second, twos);
+    EXPECT_EQ(f.GetHorsesByPrice(2), twos);
+
+    EXPECT_EQ(f.GetHorseDamage(EHorse::中级骑士), 3);
+    EXPECT_EQ(f.GetHorseSpeed(EHorse::狂豚), 4);
+    EXPECT_EQ(f.GetHorsePrice(EHorse::灯笼圆盾), 4);
+}
+
+TEST(HorseFactory, PricesOutsideOneToFourFail) {
+    FactoryWorld w;
+    for (int price : {0, 5, -1, INT_MIN, INT_MAX}) {
+        try {
+            w.factory->GetHorsesByPrice(price);
+            ADD_FAILURE() << "price " << price << " was accepted";
+        } catch (const std::out_of_range& e) {
+            EXPECT_STREQ(e.what(), "价格超出范围");
+        }
+    }
+}
+
+TEST(HorseFactory, KindsWithoutAnEntryFail) {
+    FactoryWorld w(Catalogue({Record("初级骑士", 2, 2, 1)}));
+    HorseFactory& f = *w.factory;
+    EXPECT_THROW(f.GetHorseObj(EHorse::None), std::out_of_range);
+    EXPECT_THROW(f.GetHorseDamage(EHorse::None), std::out_of_range);
+    // A kind missing from the catalogue: its template entry is empty and it has no numbers.
+    EXPECT_EQ(f.GetHorseObj(EHorse::魔山), nullptr);
+    EXPECT_THROW(f.GetHorsePrice(EHorse::魔山), std::out_of_range);
+    EXPECT_THROW(f.GetHorseDesc(EHorse::魔山), std::out_of_range);
+    EXPECT_NE(f.GetHorseObj(EHorse::初级骑士), nullptr);
+}
+
+TEST(HorseFactory, ABadRecordStopsTheLoadThere) {
+    struct Case {
+        const char* name;
+        std::string bad;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"price outside 1-4", Record("魔山", 5, 1, 5), "price"},
+        {"kind listed twice", Record("初级骑士", 9, 9, 1), "type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FactoryWorld w(Catalogue({Record("初级骑士", 2, 2, 1), Record("狂豚", 2, 4, 2), c.bad,
+                                  Record("淑女", 1, 3, 2)}));
+        EXPECT_EQ(w.factory->GetHorseDamage(EHorse::初级骑士), 2);  // the first record stays
+        EXPECT_EQ(w.factory->GetHorsePrice(EHorse::狂豚), 2);
+        EXPECT_THROW(w.factory->GetHorsePrice(EHorse::淑女), std::out_of_range);
+        EXPECT_EQ(w.factory->GetHorsesByPrice(2), std::vector<EHorse>{EHorse::狂豚});
+        EXPECT_TRUE(AnyLogContains(w.log(), {w.file(), "horses[2]", c.field}));
+    }
+}
+
+TEST(HorseAttriSO, MalformedRecordsNameFileRecordAndField) {
+    struct Case {
+        std::string record;
+        std::string where;
+        std::string field;
+    };
+    const Case cases[] = {
+        {R"({"type": "狂豚", "damage": "3", "speed": 1, "price": 1})", "horses[1] (狂豚)",
+         "\"damage\""},
+        {R"({"type": "狂豚", "damage": 3, "price": 1})", "horses[1] (狂豚)", "\"speed\""},
+        {R"({"type": "狂豚", "damage": 3, "speed": 1, "price": 1.5})", "horses[1] (狂豚)",
+         "\"price\""},
+        {R"({"type": "独角兽", "damage": 3, "speed": 1, "price": 1})", "horses[1] (独角兽)",
+         "\"type\""},
+        {R"({"type": "None", "damage": 3, "speed": 1, "price": 1})", "horses[1] (None)",
+         "\"type\""},
+        {R"({"damage": 3, "speed": 1, "price": 1})", "horses[1]", "\"type\""},
+        {R"({"type": "狂豚", "damage": 3, "speed": 1, "price": 1, "skill": "StromSkill"})",
+         "horses[1] (狂豚)", "\"skill\""},
+        {R"({"type": "狂豚", "damage": 3, "speed": 1, "price": 1, "description": 7})",
+         "horses[1] (狂豚)", "\"description\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        auto json = nlohmann::json::parse(Catalogue({Record("初级骑士", 2, 2, 1), c.record}));
+        try {
+            HorseAttriSO::FromJson(json, "data/HorseSO.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const CatalogueError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("data/HorseSO.json"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.where), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.field), std::string::npos) << msg;
+        }
+    }
+}
+
+TEST(HorseFactory, AMalformedCatalogueLoadsNothingAndSaysWhy) {
+    FactoryWorld w(Catalogue({Record("初级骑士", 2, 2, 1), R"({"type": "狂豚", "damage": 2})"}));
+    EXPECT_TRUE(AnyLogContains(w.log(), {w.file(), "horses[1] (狂豚)", "\"speed\""}));
+    EXPECT_TRUE(w.factory->GetHorsesByPrice(1).empty());
+    EXPECT_THROW(w.factory->GetHorseDamage(EHorse::初级骑士), std::out_of_range);
+}
+
+// ---------------------------------------------------------------- the shipped catalogue
+
+TEST(ShippedCatalogue, IsAGameWorthPlaying) {
+    FactoryWorld w;
+    const HorseAttriSO& so = w.factory->Catalogue();
+    ASSERT_EQ(so.horses.size(), 21u);
+    std::set<EHorse> kinds;
+    std::set<std::string> skills;
+    for (const horseUnit& u : so.horses) {
+        kinds.insert(u.type);
+        skills.insert(u.skill);
+        bool hasRule = u.skill != "Skill" || u.type == EHorse::刽子手 || u.type == EHorse::淑女;
+        if (hasRule) {
+            EXPECT_FALSE(u.description.empty()) << ToText(u.type);
+        }
+        EXPECT_NE(engine::Resources::LoadTexture(std::string(ToText(u.type))), nullptr);
+    }
+    EXPECT_EQ(kinds.size(), 21u);
+    EXPECT_EQ(skills.size(), 14u);  // the plain skill and all thirteen special ones
+    for (int price = 1; price <= 4; ++price)
+        EXPECT_GE(w.factory->GetHorsesByPrice(price).size(), 3u) << "price " << price;
+    for (EHorse opening :
+         {EHorse::初级骑士, EHorse::淑女, EHorse::狂豚, EHorse::中级骑士, EHorse::荒原豚})
+        EXPECT_LE(w.factory->GetHorsePrice(opening), 2) << ToText(opening);
+    // The plain knights: every coin more buys more damage.
+    EXPECT_LT(w.factory->GetHorseDamage(EHorse::初级骑士),
+              w.factory->GetHorseDamage(EHorse::中级骑士));
+    EXPECT_LT(w.factory->GetHorseDamage(EHorse::中级骑士),
+              w.factory->GetHorseDamage(EHorse::高级骑士));
+    EXPECT_LT(w.factory->GetHorseDamage(EHorse::高级骑士),
+              w.factory->GetHorseDamage(EHorse::灯笼圆盾));
+}
+
+TEST(ShippedCatalogue, TemplatesAgreeWithTheCatalogue) {
+    FactoryWorld w;
+    for (const horseUnit& u : w.factory->Catalogue().horses) {
+        SCOPED_TRACE(std::string(ToText(u.type)));
+        auto tpl = w.factory->GetHorseObj(u.type);
+        ASSERT_NE(tpl, nullptr);
+        EXPECT_EQ(tpl->name, ToText(u.type));  // found under the kind's identifier text
+        engine::GameObject* obj = engine::GameObject::Instantiate(*tpl);
+        ASSERT_NE(obj, nullptr);
+        EXPECT_EQ(obj->name(), ToText(u.type));
+        Horse* h = obj->GetComponent<Horse>();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->type, u.type);
+        EXPECT_EQ(h->damage, u.damage);
+        EXPECT_EQ(h->speed, u.speed);
+        EXPECT_EQ(h->price, u.price);
+        EXPECT_EQ(h->oriDamage, u.damage);
+        EXPECT_EQ(h->oriSpeed, u.speed);
+        EXPECT_EQ(h->score, 1);
+        ASSERT_NE(h->skill.get(), nullptr);
+        EXPECT_EQ(h->skill->Owner(), h);
+        ASSERT_NE(h->damageText.get(), nullptr);
+        EXPECT_EQ(h->damageText->text(), std::to_string(u.damage));
+        EXPECT_EQ(h->speedText->text(), std::to_string(u.speed));
+        ASSERT_NE(h->iconSr.get(), nullptr);
+        ASSERT_NE(h->iconSr->sprite, nullptr);
+        EXPECT_EQ(h->iconSr->sprite->texture, engine::Resources::LoadTexture(obj->name()));
+        EXPECT_NE(obj->transform()->Find("Sprite/Damage"), nullptr);
+        EXPECT_NE(obj->transform()->Find("Sprite/Speed"), nullptr);
+    }
+}
+
+TEST(ShippedCatalogue, EveryKindCarriesItsSkillClass) {
+    if (SkillRegistry::Names().size() == 1)
+        GTEST_SKIP() << "the special skill classes are not registered in this build yet";
+    FactoryWorld w;
+    for (const horseUnit& u : w.factory->Catalogue().horses) {
+        SCOPED_TRACE(std::string(ToText(u.type)));
+        ASSERT_TRUE(SkillRegistry::Has(u.skill)) << u.skill;
+        engine::GameObject* obj = engine::GameObject::Instantiate(*w.factory->GetHorseObj(u.type));
+        Horse* h = obj->GetComponent<Horse>();
+        auto skills = obj->transform()->Find("Skill")->gameObject()->GetComponents<Skill>();
+        ASSERT_EQ(skills.size(), 1u);
+        EXPECT_EQ(skills[0], h->skill.get());
+        // The class the registry makes for this name is the class the template carries.
+        engine::GameObject* probe = engine::GameObject::Create("probe");
+        Skill* expected = SkillRegistry::Add(u.skill, probe);
+        EXPECT_EQ(typeid(*expected), typeid(*skills[0]));
+    }
+}
