@@ -183,6 +183,9 @@ std::string SceneManager::ScenePathByBuildIndex(int index) {
 Scene* SceneManager::activeScene() {
     return World::current().activeScene();
 }
+long SceneManager::sceneSwitchCount() {
+    return World::current().sceneSwitches();
+}
 void SceneManager::LoadScene(int index, LoadSceneMode) {
     World::current().RequestLoad(index);
 }

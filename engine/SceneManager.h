@@ -42,6 +42,8 @@ class SceneManager {
     static int sceneCountInBuildSettings();
     static std::string ScenePathByBuildIndex(int index);
     static Scene* activeScene();
+    // How many scene switches have happened; changes with every load that took effect.
+    static long sceneSwitchCount();
     // Loads at the end of this frame, replacing the active scene (Single is the only mode).
     static void LoadScene(int index, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<LoadOperation> LoadSceneAsync(

@@ -542,6 +542,7 @@ void World::SwitchScene(int index) {
     }
     const SceneEntry& entry = buildList_.at(static_cast<std::size_t>(index));
     active_ = std::make_unique<Scene>(entry.name, index);
+    ++sceneSwitches_;
     BeginBuild();
     if (entry.build) entry.build(*active_);
     EndBuild();

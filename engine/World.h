@@ -75,6 +75,8 @@ class World {
     void RequestLoad(int index);
     std::shared_ptr<LoadOperation> RequestLoadAsync(int index);
     Scene* activeScene() const { return active_.get(); }
+    // Counts scene switches; a new scene may reuse the old one's address, this never repeats.
+    long sceneSwitches() const { return sceneSwitches_; }
     Scene* keptScene() const { return kept_.get(); }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -140,6 +142,7 @@ class World {
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> kept_;
     int pendingLoad_ = -1;
+    long sceneSwitches_ = 0;
     std::vector<std::shared_ptr<LoadOperation>> asyncLoads_;
     bool quitRequested_ = false;
 

@@ -2,7 +2,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "services/FrameWait.h"
 #include "services/ServiceLocator.h"
 
 namespace Services {
@@ -45,15 +44,15 @@ void GameLauncher::SetProgress(float value) {
 
 engine::Routine GameLauncher::WaitingLoadingScene(LoadOperationPtr operation) {
     SetProgress(operation->progress());
-    co_await NextFrameAfterThis();
+    co_await engine::NextFrame{};
     while (operation->progress() < 0.9f) {
         SetProgress(operation->progress());
-        co_await NextFrameAfterThis();
+        co_await engine::NextFrame{};
     }
     SetProgress(1);
     if (engine::Text* reminder = reminderText.get()) reminder->gameObject()->SetActive(true);
     // Only a key or button that goes down from now on counts; one held from before does not.
-    while (!engine::Input::anyKeyDown()) co_await NextFrameAfterThis();
+    while (!engine::Input::anyKeyDown()) co_await engine::NextFrame{};
     operation->SetAllowSceneActivation(true);
 }
 

@@ -1,7 +1,6 @@
 #include "services/SceneControllerCore.h"
 
 #include "engine/Time.h"
-#include "services/FrameWait.h"
 
 namespace Services {
 
@@ -55,19 +54,16 @@ engine::Routine SceneControllerCore::LoadScene_(LoadSceneProcess process) {
         operation->SetAllowSceneActivation(!process.needConfirm);
         AsyncLoadScene.Invoke(operation);
         co_await engine::WaitFor(operation);
-        co_await NextFrameAfterThis();
+        co_await engine::NextFrame{};
     } else {
-        engine::Scene* before = engine::SceneManager::activeScene();
-        const long frame = engine::Time::frameCount();
+        const long switches = engine::SceneManager::sceneSwitchCount();
         engine::SceneManager::LoadScene(process.index, process.mode);
         // An index outside the build list is refused by the engine (with its error).
         if (process.index < 0 || process.index >= engine::SceneManager::sceneCountInBuildSettings())
             co_return;
         // The switch happens at the end of the frame; wait for the first frame of the new scene.
-        co_await engine::WaitUntil([before, frame] {
-            return engine::Time::frameCount() > frame &&
-                   engine::SceneManager::activeScene() != before;
-        });
+        co_await engine::WaitUntil(
+            [switches] { return engine::SceneManager::sceneSwitchCount() != switches; });
     }
     AfterLoadScene.Invoke(process.index);
 }
