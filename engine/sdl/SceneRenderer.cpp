@@ -59,13 +59,43 @@ SDL_FPoint SceneRenderer::ToScreen(Vec3 p, bool overlay, float shiftY) const {
 }
 
 void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_FPoint c[4], Rect uv, Rgba color) {
-    // Corners bottom-left, bottom-right, top-right, top-left; uv.y is the top edge of the picture.
+    // Corners bottom-left, bottom-right, top-right, top-left of the picture; uv.y is its top edge.
     SDL_Color col = ToColor(color);
-    float u0 = uv.x, u1 = uv.xMax(), v0 = uv.y, v1 = uv.yMax();
-    SDL_Vertex v[4] = {
-        {c[0], col, {u0, v1}}, {c[1], col, {u1, v1}}, {c[2], col, {u1, v0}}, {c[3], col, {u0, v0}}};
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+    if (!texture) {
+        SDL_Vertex v[4] = {
+            {c[0], col, {0, 0}}, {c[1], col, {0, 0}}, {c[2], col, {0, 0}}, {c[3], col, {0, 0}}};
+        static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
+        return;
+    }
+    // Pictures go through the copy with rotation rather than through geometry: the software
+    // renderer takes a textured quad turned by a quarter for an upright one and maps it wrongly.
+    // Everything drawn is a rectangle under rotation and scale, which the copy covers exactly.
+    SDL_FPoint ex{c[1].x - c[0].x, c[1].y - c[0].y};  // the picture's rightwards edge
+    SDL_FPoint ey{c[3].x - c[0].x, c[3].y - c[0].y};  // its upwards edge
+    float w = std::hypot(ex.x, ex.y), h = std::hypot(ey.x, ey.y);
+    if (w <= 0 || h <= 0) return;
+    int flip = SDL_FLIP_NONE;
+    // With y down, an unmirrored picture has its up edge a quarter turn anticlockwise of its right.
+    if (ex.x * ey.y - ex.y * ey.x > 0) flip ^= SDL_FLIP_VERTICAL;
+    if (uv.width < 0) flip ^= SDL_FLIP_HORIZONTAL;
+    if (uv.height < 0) flip ^= SDL_FLIP_VERTICAL;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    float u0 = std::min(uv.x, uv.xMax()), v0 = std::min(uv.y, uv.yMax());
+    SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                 static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                 static_cast<int>(std::lround(std::abs(uv.width) * static_cast<float>(tw))),
+                 static_cast<int>(std::lround(std::abs(uv.height) * static_cast<float>(th)))};
+    if (src.w <= 0 || src.h <= 0) return;
+    float cx = (c[0].x + c[1].x + c[2].x + c[3].x) / 4,
+          cy = (c[0].y + c[1].y + c[2].y + c[3].y) / 4;
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;
+    SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(texture, col.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 void SceneRenderer::Draw(World& world) {
