@@ -2,21 +2,75 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "app/BuildList.h"
+#include "app/Runner.h"
 
 namespace fivelanes {
+namespace {
 
-int RunApp(int argc, char** argv) {
-    CLI::App cli{"Five Lanes: a two-sided lane-battle strategy game"};
-    bool version = false;
-    cli.add_flag("--version", version, "print the version and the scene build list");
-    CLI11_PARSE(cli, argc, argv);
+int PrintVersion() {
     std::printf("Five Lanes 0.1.0\n");
     auto list = BuildList();
     for (std::size_t i = 0; i < list.size(); ++i)
         std::printf("scene %zu: %s (%s)\n", i, list[i].name.c_str(), list[i].path.c_str());
     return 0;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    CLI::App cli{"Five Lanes: a two-sided lane-battle strategy game"};
+    bool version = false;
+    bool headless = false;
+    std::string scriptFile;
+    std::optional<std::uint64_t> seed;
+    int fps = 60;
+    std::string assets;
+    cli.add_flag("--version", version, "print the version and the scene build list");
+    auto* headlessOpt = cli.add_flag("--headless", headless,
+                                     "play a scripted match without a window and print its log");
+    cli.add_option("--script", scriptFile, "the match script (with --headless)")
+        ->check(CLI::ExistingFile)
+        ->needs(headlessOpt);
+    cli.add_option("--seed", seed, "the random seed (overrides the script's seed line)");
+    cli.add_option("--fps", fps, "frames per second of the headless clock")
+        ->check(CLI::Range(1, 1000));
+    cli.add_option("--assets", assets, "a folder whose files replace the shipped assets")
+        ->check(CLI::ExistingDirectory);
+    CLI11_PARSE(cli, argc, argv);
+
+    if (version) return PrintVersion();
+    if (headless) {
+        if (scriptFile.empty()) {
+            std::fprintf(stderr, "--headless needs --script FILE\n");
+            return kRunBadScript;
+        }
+        std::ifstream in(scriptFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        RunnerOptions options;
+        options.scriptText = text.str();
+        options.seed = seed;
+        options.fps = fps;
+        options.assetsRoot = FIVELANES_ASSETS_DIR;
+        options.assetsOverlay = assets;
+        try {
+            int code = RunScript(options, std::cout);
+            std::cout.flush();
+            return code;
+        } catch (const std::exception& e) {
+            std::cout.flush();
+            std::fprintf(stderr, "fivelanes: %s\n", e.what());
+            return kRunFailed;
+        }
+    }
+    std::fprintf(
+        stderr, "This build has no window; play a scripted match with --headless --script FILE.\n");
+    return kRunFailed;
 }
 
 }  // namespace fivelanes

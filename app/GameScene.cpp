@@ -15,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "frontend/BGM.h"
 #include "services/EventSystem.h"
 #include "services/SceneController.h"
 
@@ -60,6 +61,12 @@ void BuildMatchServices() {
     GameObject* factories = GameObject::Create("Factories");
     factories->AddComponent<HorseFactory>();
     factories->AddComponent<StatusFactory>();
+
+    // The run's sound service; a copy from an earlier scene (the menu) is kept instead of this one.
+    GameObject* sound = GameObject::Create("BGM");
+    auto* win = sound->AddComponent<engine::AudioSource>();
+    win->clip = engine::Resources::LoadSound("endwin");
+    sound->AddComponent<BGM>()->win = win;
 
     GameObject::Create("RoadManager")->AddComponent<RoadManager>();
     GameObject::Create("GameCore")->AddComponent<GameCore>();

@@ -1,0 +1,274 @@
+#include "app/Runner.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "app/BuildList.h"
+#include "app/Script.h"
+#include "battle/GameCore.h"
+#include "battle/Horse.h"
+#include "battle/Road.h"
+#include "battle/RoadManager.h"
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/ui/RectTransform.h"
+#include "frontend/PlayModeConfig.h"
+#include "services/EventSystem.h"
+#include "services/ServiceLocator.h"
+#include "shop/HorsePutter.h"
+#include "shop/ShopItem.h"
+#include "shop/ShopManager.h"
+
+namespace fivelanes {
+namespace {
+
+constexpr int kMatchScene = 1;
+
+// Writes each log line as it happens, so that the runner's own lines fall in between in order.
+class StreamSink : public engine::LogSink {
+  public:
+    explicit StreamSink(std::ostream& out) : out_(out) {}
+    void Write(const engine::LogEntry& entry) override {
+        out_ << engine::LevelName(entry.level) << ": " << entry.text << '\n';
+    }
+
+  private:
+    std::ostream& out_;
+};
+
+struct Refused {
+    std::string why;
+};
+
+engine::Vec2 ScreenCentre(const engine::GameObject* widget) {
+    const auto* rt = widget->GetComponent<engine::RectTransform>();
+    engine::Vec3 c[4];
+    rt->GetWorldCorners(c);
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+class Match {
+  public:
+    Match(const RunnerOptions& options, std::uint64_t seed, std::ostream& out)
+        : runner_({options.assetsRoot, options.assetsOverlay, seed, false}, 1.0 / options.fps),
+          fps_(options.fps),
+          out_(out),
+          sink_(out) {
+        runner_.world().AddLogSink(&sink_);
+        runner_.world().SetBuildList(BuildList());
+    }
+
+    void Load(const std::optional<PlayMode>& mode) {
+        if (mode) {
+            // What the menu leaves behind: the record of the chosen mode, kept across loads.
+            auto* config =
+                engine::GameObject::Create("PlayModeConfig")->AddComponent<Cores::PlayModeConfig>();
+            config->SetPlayModeConfig(false, AI::AIMode::Easy, false);
+            runner_.Frame();
+        }
+        runner_.world().LoadSceneNow(kMatchScene);
+        runner_.Frame();
+        core_ = Services::ServiceLocator::Get<GameCore>();
+        shop_ = Services::ServiceLocator::Get<Shop::ShopManager>();
+        if (auto* bus = Services::ServiceLocator::Get<Services::EventSystem>())
+            bus->AddListener(Services::EEvent::OnGameEnd,
+                             engine::Callback<Team>([this](Team winner) {
+                                 // The end scene destroys the core: keep its final scores.
+                                 winner_ = winner;
+                                 scoreA_ = core_ ? core_->GetScore(Team::A) : 0;
+                                 scoreB_ = core_ ? core_->GetScore(Team::B) : 0;
+                                 ended_ = true;
+                             }));
+        if (!core_ || !shop_) throw std::runtime_error("the match scene has no game core or shop");
+    }
+
+    void Run(const ScriptCommand& c) {
+        using K = ScriptCommand::Kind;
+        try {
+            switch (c.kind) {
+                case K::Pick:
+                    Pick(c.team, c.horse);
+                    break;
+                case K::Place:
+                    Place(c.team, c.lane);
+                    break;
+                case K::Buy:
+                    Pick(c.team, c.horse);
+                    Place(c.team, c.lane);
+                    break;
+                case K::Undo:
+                    Undo(c.team);
+                    break;
+                case K::Start:
+                    Start();
+                    break;
+                case K::Wait:
+                    Wait(c.seconds);
+                    break;
+                case K::End:
+                    End();
+                    break;
+            }
+        } catch (const Refused& r) {
+            out_ << fmt::format("script line {}: refused: {}\n", c.line, r.why);
+        }
+    }
+
+    bool ended() const { return ended_; }
+
+    void PrintResult() {
+        out_ << fmt::format("result: A={} B={} winner={}\n", scoreA_, scoreB_, ToText(winner_));
+    }
+
+  private:
+    Shop::ShopManager& shop() {
+        if (!shop_) throw Refused{"the shop is gone"};
+        return *shop_;
+    }
+    Shop::HorsePutter* putter() { return shop().horsePutter.get(); }
+    Horse* held() {
+        auto* p = putter();
+        return p ? p->HeldHorse() : nullptr;
+    }
+    int Frames(double seconds) const { return static_cast<int>(std::ceil(seconds * fps_)) + 2; }
+    void WaitForSlides() {
+        runner_.RunUntil([this] { return !shop_ || !shop_->ifAnim; }, Frames(5));
+    }
+
+    void RequireTurn(Team team) {
+        if (ended_ || !core_) throw Refused{"the match is over"};
+        if (core_->currentState != GameState::Shopping) throw Refused{"the fight has begun"};
+        auto* p = putter();
+        if (!p || !p->gameObject()->activeInHierarchy()) throw Refused{"nobody can buy any more"};
+        if (shop().curTeam != team)
+            throw Refused{
+                fmt::format("not {}'s turn ({} buys now)", ToText(team), ToText(shop().curTeam))};
+    }
+
+    Shop::ShopItem* Card(const std::optional<EHorse>& kind) {
+        Shop::ShopItem* best = nullptr;
+        for (auto& ref : shop().shopItems) {
+            Shop::ShopItem* card = ref.get();
+            if (!card || !card->gameObject()->activeInHierarchy()) continue;
+            if (kind ? card->type == *kind : (!best || card->price < best->price)) {
+                best = card;
+                if (kind) break;
+            }
+        }
+        if (!best)
+            throw Refused{kind ? fmt::format("{} is not on offer", ToText(*kind))
+                               : std::string("no card is on offer")};
+        return best;
+    }
+
+    void Pick(Team team, const std::optional<EHorse>& kind) {
+        RequireTurn(team);
+        if (held())
+            throw Refused{fmt::format("{} already holds a horse: place it or undo", ToText(team))};
+        WaitForSlides();
+        if (!shop().ifShow) {
+            runner_.Click(ScreenCentre(shop().openButton->gameObject()));
+            WaitForSlides();
+            if (!shop().ifShow) throw Refused{"the shop did not open"};
+        }
+        Shop::ShopItem* card = Card(kind);
+        runner_.Click(ScreenCentre(card->gameObject()));
+        if (!held()) {
+            auto& player = *shop().playerDic.at(team);
+            throw Refused{fmt::format("too few coins: {} holds {}, {} costs {}", ToText(team),
+                                      player.Coins(), ToText(card->type), card->price)};
+        }
+        WaitForSlides();
+    }
+
+    void Place(Team team, int lane) {
+        RequireTurn(team);
+        if (!held()) throw Refused{fmt::format("{} holds no horse: pick one first", ToText(team))};
+        Road* road = core_->roadManager ? core_->roadManager->GetRoad(lane) : nullptr;
+        if (!road) throw Refused{fmt::format("there is no lane {}", lane)};
+        engine::Transform* marker =
+            road->transform()->Find(team == Team::A ? "LeftStart" : "RightStart");
+        if (!marker) throw Refused{fmt::format("lane {} has no marker for {}", lane, ToText(team))};
+        engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(marker->position());
+        Horse* horse = held();
+        runner_.Click({s.x, s.y});
+        if (held() == horse)
+            throw Refused{fmt::format("lane {} is occupied for {}", lane, ToText(team))};
+    }
+
+    void Undo(Team team) {
+        RequireTurn(team);
+        if (!held()) throw Refused{fmt::format("{} has no purchase to undo", ToText(team))};
+        WaitForSlides();
+        runner_.Click(ScreenCentre(shop().openButton->gameObject()));
+        if (held()) throw Refused{"the purchase could not be undone"};
+        WaitForSlides();
+    }
+
+    void Start() {
+        if (ended_ || !core_) throw Refused{"the match is over"};
+        engine::Button* button = core_->startButton.get();
+        if (!button || !button->gameObject()->activeInHierarchy())
+            throw Refused{"the start button is not shown"};
+        runner_.Click(ScreenCentre(button->gameObject()));
+        if (core_->currentState != GameState::Fighting) throw Refused{"the fight did not start"};
+    }
+
+    void Wait(double seconds) { runner_.RunSeconds(seconds, Frames(seconds) * 2); }
+
+    bool EndSceneLoaded() {
+        engine::Scene* scene = runner_.world().activeScene();
+        return scene && scene->buildIndex() == GameCore::kEndScene;
+    }
+
+    void End() {
+        double until = runner_.world().time().time + kEndTimeout;
+        runner_.RunUntil(
+            [&] {
+                return (ended_ && EndSceneLoaded()) || runner_.world().time().time >= until - 1e-9;
+            },
+            Frames(kEndTimeout) * 2);
+    }
+
+    engine::headless::HeadlessRunner runner_;
+    int fps_;
+    std::ostream& out_;
+    StreamSink sink_;
+    engine::Ref<GameCore> core_;
+    engine::Ref<Shop::ShopManager> shop_;
+    bool ended_ = false;
+    Team winner_ = Team::None;
+    int scoreA_ = 0;
+    int scoreB_ = 0;
+};
+
+}  // namespace
+
+int RunScript(const RunnerOptions& options, std::ostream& out) {
+    auto parsed = ParseScript(options.scriptText);
+    if (auto* error = std::get_if<ScriptError>(&parsed)) {
+        out << fmt::format("script line {}: {}\n", error->line, error->why);
+        return kRunBadScript;
+    }
+    const Script& script = std::get<Script>(parsed);
+    std::uint64_t seed = options.seed.value_or(script.seed.value_or(kDefaultSeed));
+
+    Match match(options, seed, out);
+    match.Load(script.mode);
+    for (const ScriptCommand& c : script.commands) {
+        match.Run(c);
+        // An `end` that timed out ends the output.
+        if (c.kind == ScriptCommand::Kind::End && !match.ended()) break;
+    }
+    if (!match.ended()) {
+        out << "result: unfinished\n";
+        return kRunUnfinished;
+    }
+    match.PrintResult();
+    return kRunOk;
+}
+
+}  // namespace fivelanes
