@@ -193,6 +193,9 @@ bool SdlBackend::vsync() const {
 long SdlBackend::framesDrawn() const {
     return impl_->frames;
 }
+unsigned SdlBackend::windowId() const {
+    return SDL_GetWindowID(impl_->window);
+}
 SceneRenderer& SdlBackend::scene() {
     return *impl_->scene;
 }

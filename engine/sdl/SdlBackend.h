@@ -53,6 +53,8 @@ class SdlBackend : public Backend {
     bool fullscreen() const;
     bool vsync() const;
     long framesDrawn() const;
+    // SDL's id of the window (events pushed for it must carry it).
+    unsigned windowId() const;
 
     // The world's current frame at 1920x1080, drawn off the window.
     Picture Capture(World& world);
