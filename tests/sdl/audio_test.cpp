@@ -1,0 +1,65 @@
+// Sound through SDL2_mixer on the dummy driver: starting a clip part-way in, what cannot play,
+// and a machine without a sound device, which runs silent with one warning.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "SdlTestSupport.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SdlAudio.h"
+
+namespace {
+
+using engine::sdl::ChunkOffset;
+
+TEST(SdlAudio, PlaybackOffsetsAreWholeFramesInsideTheClip) {
+    // 44100 Hz, 16-bit stereo: 4 bytes a frame; a clip of 1000 frames.
+    struct Case {
+        double seconds;
+        std::size_t offset;
+    } cases[] = {
+        {0, 0},          {-1, 0},    {0.001, 44 * 4},  // 44.1 frames: the whole frame before
+        {0.01, 441 * 4}, {10, 4000},                   // past the end: nothing left to play
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChunkOffset(c.seconds, 44100, 4, 4000), c.offset) << c.seconds;
+    // A buffer that is not whole frames never yields a misaligned end.
+    EXPECT_EQ(ChunkOffset(10, 44100, 4, 4002), 4000u);
+}
+
+TEST(SdlAudio, PlaysClipsFromAPositionAndSkipsWhatCannotPlay) {
+    engine::headless::HeadlessRunner runner{sdltest::GameAssets()};
+    engine::sdl::SdlAudio audio;
+    ASSERT_TRUE(audio.open());
+    auto hit = runner.world().resources().LoadSound("hit");
+    ASSERT_NE(hit, nullptr);
+
+    EXPECT_GE(audio.Play(*hit, 0, 1), 0);
+    EXPECT_GE(audio.Play(*hit, 0.05f, 0.5f), 0);  // two at once, on two channels
+    EXPECT_TRUE(audio.Playing());
+    EXPECT_EQ(audio.Play(*hit, 1000, 1), -1);  // starts after its end
+
+    engine::AudioClip missing{"missing", "/nonexistent/missing.wav", 0};
+    EXPECT_EQ(audio.Play(missing, 0, 1), -1);
+    EXPECT_EQ(audio.Play(missing, 0, 1), -1);
+    EXPECT_EQ(runner.log().entries.size(), 1u);  // one warning per unreadable file
+}
+
+TEST(SdlAudio, WithoutASoundDeviceTheGameRunsSilentWithOneWarning) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::headless::HeadlessRunner runner{sdltest::GameAssets()};
+    {
+        engine::sdl::SdlAudio audio;
+        EXPECT_FALSE(audio.open());
+        auto hit = runner.world().resources().LoadSound("hit");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(audio.Play(*hit, 0, 1), -1);
+    }
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    ASSERT_EQ(runner.log().entries.size(), 1u);
+    EXPECT_EQ(runner.log().entries[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(runner.log().entries[0].text.find("silent"), std::string::npos);
+}
+
+}  // namespace
