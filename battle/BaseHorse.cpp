@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "shop/HorseDesc.h"
 #include "skills/Skill.h"
 
 namespace {
@@ -56,6 +57,7 @@ engine::GameObject* BuildBaseHorse(engine::Transform* parent) {
     icon->sortingOrder = 10;
     root->AddComponent<engine::AudioSource>()->clip = engine::Resources::LoadSound("death");
     root->AddComponent<Horse>();
+    root->AddComponent<HorseDesc>()->descCanvas = HorseDesc::BoxTemplate();
 
     engine::GameObject::Create("Skill", root->transform())->AddComponent<Skill>();
 
