@@ -73,8 +73,7 @@ HorseAttriSO HorseAttriSO::FromJson(const json& j, const std::string& file) {
         u.price = r.Int(rec, "price");
         u.description = r.Text(rec, "description", "");
         u.skill = r.Text(rec, "skill", "Skill");
-        if (!SkillRegistry::Has(u.skill))
-            r.Fail("skill", "unknown skill class \"" + u.skill + "\"");
+        if (!IsSkillClassName(u.skill)) r.Fail("skill", "unknown skill class \"" + u.skill + "\"");
         so.horses.push_back(std::move(u));
     }
     return so;

@@ -40,6 +40,16 @@ void Skill::OnStart() {
 
 // ---------------------------------------------------------------- registry
 
+bool IsSkillClassName(std::string_view name) {
+    static constexpr std::string_view kNames[] = {
+        "Skill",       "BommerSkill", "ChampionSkill", "CoachSkill",     "FireHorse",
+        "FreezeSkill", "GiantSkill",  "GrowthSkill",   "LogisticsSkill", "NofaceSkill",
+        "RushSkill",   "SaviorSkill", "StormSkill",    "SuperRushSkill"};
+    for (std::string_view n : kNames)
+        if (n == name) return true;
+    return false;
+}
+
 std::map<std::string, SkillRegistry::Factory>& SkillRegistry::Table() {
     static std::map<std::string, Factory> table;
     static bool filled = false;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -55,6 +56,9 @@ class Skill : public engine::Behaviour {
     std::unique_ptr<MyTimer::RepeatTimer> skillTimer;
     engine::Ref<RoadManager> roadManager;
 };
+
+// Whether `name` is "Skill" or one of the thirteen special skill classes.
+bool IsSkillClassName(std::string_view name);
 
 // The skill classes by name, as the catalogue's "skill" field names them. "Skill" (the plain
 // skill) is always known. The special skills are registered by RegisterSkillTable(), declared in
