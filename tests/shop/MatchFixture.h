@@ -39,8 +39,12 @@ class MatchFixture : public ::testing::Test {
     RoadManager* roads = nullptr;
     std::vector<std::pair<Team, int>> raises;
 
+    // Runs before the match scene loads (for what the menu would leave behind).
+    virtual void BeforeLoad() {}
+
     void SetUp() override {
         runner.world().SetBuildList(fivelanes::BuildList());
+        BeforeLoad();
         runner.world().LoadSceneNow(1);
         runner.Frame();
         shop = Services::ServiceLocator::Get<Shop::ShopManager>();
