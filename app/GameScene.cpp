@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Layout.h"
+#include "app/MatchControls.h"
 #include "app/ShopLayout.h"
 #include "battle/GameCore.h"
 #include "battle/HorseFactory.h"
@@ -120,6 +121,7 @@ void BuildGameScene(engine::Scene&) {
     BuildBoard();
     BuildMatchCanvas();
     BuildShopCanvas();
+    BuildMatchControls();
 }
 
 }  // namespace fivelanes

@@ -5,6 +5,7 @@
 
 #include "app/GameScene.h"
 #include "app/Layout.h"
+#include "app/MatchControls.h"
 #include "battle/GameCore.h"
 #include "battle/HorseAttriSO.h"
 #include "engine/Audio.h"
@@ -179,6 +180,7 @@ void BuildRandomGameScene(engine::Scene&) {
     BuildBoard();
     BuildMatchCanvas();
     BuildRepoCanvas();
+    BuildMatchControls();
 }
 
 }  // namespace fivelanes
