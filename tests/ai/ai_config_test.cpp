@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 using AI::AIConfig;
 using AI::AIMode;
 
-fs::path AssetsDir() {
-    return fs::path(FIVELANES_TEST_DATA).parent_path().parent_path().parent_path() / "assets";
-}
+fs::path AssetsDir() { return FIVELANES_ASSETS_DIR; }
 
 struct Catalogue {
     std::map<EHorse, int> damage, price;

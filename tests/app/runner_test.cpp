@@ -2,6 +2,9 @@
 // log, exit codes, and the same output for the same script and seed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <variant>
 
@@ -73,11 +76,13 @@ struct Outcome {
     std::string out;
 };
 
-Outcome Play(const std::string& script, std::optional<std::uint64_t> seed = {}) {
+Outcome Play(const std::string& script, std::optional<std::uint64_t> seed = {},
+             std::filesystem::path overlay = {}) {
     RunnerOptions o;
     o.scriptText = script;
     o.seed = seed;
     o.assetsRoot = FIVELANES_ASSETS_DIR;
+    o.assetsOverlay = overlay;
     std::ostringstream out;
     int code = fivelanes::RunScript(o, out);
     return {code, out.str()};
@@ -128,6 +133,23 @@ TEST(RunnerTest, AWholeMatchEndsWithTheResultAndReplaysByteForByte) {
     EXPECT_EQ(lines[2], "info: A购买初级骑士成功,剩余金币9");
     EXPECT_EQ(lines[lines.size() - 2], "script line 14: refused: the match is over");
     EXPECT_EQ(lines.back(), "result: A=0 B=5 winner=B");
+}
+
+TEST(RunnerTest, AnOverlaidCatalogueReplacesTheShippedOne) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() /
+                   ("fivelanes_runner_" +
+                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_overlay");
+    fs::create_directories(dir / "data");
+    std::ifstream in(fs::path(FIVELANES_ASSETS_DIR) / "data" / "HorseSO.json");
+    auto catalogue = nlohmann::json::parse(in);
+    for (auto& h : catalogue["horses"])
+        if (h["type"] == "初级骑士") h["price"] = 3;
+    std::ofstream(dir / "data" / "HorseSO.json") << catalogue.dump();
+
+    Outcome r = Play("buy A 初级骑士 1\n", {}, dir);
+    fs::remove_all(dir);
+    EXPECT_NE(r.out.find("info: A购买初级骑士成功,剩余金币7\n"), std::string::npos) << r.out;
 }
 
 }  // namespace
