@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/Balance.h"
 #include "app/BuildList.h"
 #include "app/Runner.h"
 
@@ -26,6 +27,7 @@ int RunApp(int argc, char** argv) {
     CLI::App cli{"Five Lanes: a two-sided lane-battle strategy game"};
     bool version = false;
     bool headless = false;
+    bool balance = false;
     std::string scriptFile;
     std::optional<std::uint64_t> seed;
     int fps = 60;
@@ -36,6 +38,8 @@ int RunApp(int argc, char** argv) {
     cli.add_option("--script", scriptFile, "the match script (with --headless)")
         ->check(CLI::ExistingFile)
         ->needs(headlessOpt);
+    cli.add_flag("--balance", balance,
+                 "draw 10000 price-3 kinds as the computer does and print each kind's share");
     cli.add_option("--seed", seed, "the random seed (overrides the script's seed line)");
     cli.add_option("--fps", fps, "frames per second of the headless clock")
         ->check(CLI::Range(1, 1000));
@@ -44,6 +48,8 @@ int RunApp(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     if (version) return PrintVersion();
+    if (balance)
+        return RunBalance(FIVELANES_ASSETS_DIR, assets, seed.value_or(kDefaultSeed), std::cout);
     if (headless) {
         if (scriptFile.empty()) {
             std::fprintf(stderr, "--headless needs --script FILE\n");

@@ -7,6 +7,7 @@
 
 #include "app/BuildList.h"
 #include "app/Script.h"
+#include "app/ShopFront.h"
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
 #include "battle/Road.h"
@@ -19,6 +20,7 @@
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
 #include "shop/HorsePutter.h"
+#include "shop/Repo/RepoManager.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopManager.h"
 
@@ -26,6 +28,7 @@ namespace fivelanes {
 namespace {
 
 constexpr int kMatchScene = 1;
+constexpr int kRandomScene = 2;
 
 // Writes each log line as it happens, so that the runner's own lines fall in between in order.
 class StreamSink : public engine::LogSink {
@@ -61,18 +64,35 @@ class Match {
         runner_.world().SetBuildList(BuildList());
     }
 
-    void Load(const std::optional<PlayMode>& mode) {
+    void Load(const std::optional<PlayMode>& mode, AI::AIMode level) {
+        int scene = kMatchScene;
         if (mode) {
             // What the menu leaves behind: the record of the chosen mode, kept across loads.
             auto* config =
                 engine::GameObject::Create("PlayModeConfig")->AddComponent<Cores::PlayModeConfig>();
-            config->SetPlayModeConfig(false, AI::AIMode::Easy, false);
+            switch (*mode) {
+                case PlayMode::TwoPlayers:
+                    config->SetPlayModeConfig(false, AI::AIMode::Easy, false);
+                    break;
+                case PlayMode::Computer:
+                    config->SetPlayModeConfig(true, level, false);
+                    break;
+                case PlayMode::Random:
+                    config->SetPlayModeConfig(true, AI::AIMode::Easy, true);
+                    config->randomModeDifficulty = level;
+                    scene = kRandomScene;
+                    break;
+            }
+            computer_ = *mode != PlayMode::TwoPlayers;
             runner_.Frame();
         }
-        runner_.world().LoadSceneNow(kMatchScene);
+        runner_.world().LoadSceneNow(scene);
         runner_.Frame();
         core_ = Services::ServiceLocator::Get<GameCore>();
-        shop_ = Services::ServiceLocator::Get<Shop::ShopManager>();
+        if (scene == kRandomScene)
+            shop_ = ShopFront(Services::ServiceLocator::Get<Shop::Repo::RepoManager>());
+        else
+            shop_ = ShopFront(Services::ServiceLocator::Get<Shop::ShopManager>());
         if (auto* bus = Services::ServiceLocator::Get<Services::EventSystem>())
             bus->AddListener(Services::EEvent::OnGameEnd,
                              engine::Callback<Team>([this](Team winner) {
@@ -124,35 +144,38 @@ class Match {
     }
 
   private:
-    Shop::ShopManager& shop() {
+    ShopFront& shop() {
         if (!shop_) throw Refused{"the shop is gone"};
-        return *shop_;
+        return shop_;
     }
-    Shop::HorsePutter* putter() { return shop().horsePutter.get(); }
+    Shop::HorsePutter* putter() { return shop().putter(); }
     Horse* held() {
         auto* p = putter();
         return p ? p->HeldHorse() : nullptr;
     }
     int Frames(double seconds) const { return static_cast<int>(std::ceil(seconds * fps_)) + 2; }
     void WaitForSlides() {
-        runner_.RunUntil([this] { return !shop_ || !shop_->ifAnim; }, Frames(5));
+        runner_.RunUntil([this] { return !shop_ || !shop_.ifAnim(); }, Frames(5));
     }
 
     void RequireTurn(Team team) {
         if (ended_ || !core_) throw Refused{"the match is over"};
         if (core_->currentState != GameState::Shopping) throw Refused{"the fight has begun"};
         auto* p = putter();
-        if (!p || !p->gameObject()->activeInHierarchy()) throw Refused{"nobody can buy any more"};
-        if (shop().curTeam != team)
+        engine::Button* start = core_->startButton.get();
+        if (!p || !p->gameObject()->activeInHierarchy() ||
+            (start && start->gameObject()->activeInHierarchy()))
+            throw Refused{"nobody can buy any more"};
+        if (computer_ && team == Team::B) throw Refused{"team B is the computer"};
+        if (shop().curTeam() != team)
             throw Refused{
-                fmt::format("not {}'s turn ({} buys now)", ToText(team), ToText(shop().curTeam))};
+                fmt::format("not {}'s turn ({} buys now)", ToText(team), ToText(shop().curTeam()))};
     }
 
     Shop::ShopItem* Card(const std::optional<EHorse>& kind) {
         Shop::ShopItem* best = nullptr;
-        for (auto& ref : shop().shopItems) {
-            Shop::ShopItem* card = ref.get();
-            if (!card || !card->gameObject()->activeInHierarchy()) continue;
+        for (Shop::ShopItem* card : shop().cards()) {
+            if (!card->gameObject()->activeInHierarchy()) continue;
             if (kind ? card->type == *kind : (!best || card->price < best->price)) {
                 best = card;
                 if (kind) break;
@@ -169,17 +192,18 @@ class Match {
         if (held())
             throw Refused{fmt::format("{} already holds a horse: place it or undo", ToText(team))};
         WaitForSlides();
-        if (!shop().ifShow) {
-            runner_.Click(ScreenCentre(shop().openButton->gameObject()));
+        if (!shop().ifShow()) {
+            runner_.Click(ScreenCentre(shop().openButton()->gameObject()));
             WaitForSlides();
-            if (!shop().ifShow) throw Refused{"the shop did not open"};
+            if (!shop().ifShow()) throw Refused{"the shop did not open"};
         }
         Shop::ShopItem* card = Card(kind);
         runner_.Click(ScreenCentre(card->gameObject()));
         if (!held()) {
-            auto& player = *shop().playerDic.at(team);
+            PlayerInfo* player = shop().record(team);
             throw Refused{fmt::format("too few coins: {} holds {}, {} costs {}", ToText(team),
-                                      player.Coins(), ToText(card->type), card->price)};
+                                      player ? player->Coins() : 0, ToText(card->type),
+                                      card->price)};
         }
         WaitForSlides();
     }
@@ -203,7 +227,7 @@ class Match {
         RequireTurn(team);
         if (!held()) throw Refused{fmt::format("{} has no purchase to undo", ToText(team))};
         WaitForSlides();
-        runner_.Click(ScreenCentre(shop().openButton->gameObject()));
+        runner_.Click(ScreenCentre(shop().openButton()->gameObject()));
         if (held()) throw Refused{"the purchase could not be undone"};
         WaitForSlides();
     }
@@ -238,7 +262,9 @@ class Match {
     std::ostream& out_;
     StreamSink sink_;
     engine::Ref<GameCore> core_;
-    engine::Ref<Shop::ShopManager> shop_;
+    ShopFront shop_;
+    // Team B is the computer (against the computer and in the random mode).
+    bool computer_ = false;
     bool ended_ = false;
     Team winner_ = Team::None;
     int scoreA_ = 0;
@@ -257,7 +283,7 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
     std::uint64_t seed = options.seed.value_or(script.seed.value_or(kDefaultSeed));
 
     Match match(options, seed, out);
-    match.Load(script.mode);
+    match.Load(script.mode, script.level);
     for (const ScriptCommand& c : script.commands) {
         match.Run(c);
         // An `end` that timed out ends the output.

@@ -1,10 +1,11 @@
 #pragma once
-// The headless runner: plays a scripted match in the standard match scene through the same
-// input path a player uses (it clicks the open button, the cards and the lane markers at their
-// screen points), prints every log line as "info: TEXT", "warning: TEXT" or "error: TEXT" in
-// order, and last "result: A=<score> B=<score> winner=<A|B|None>". A move the game refuses is
-// reported as "script line N: refused: <why>" and the script goes on. The same script and seed
-// give the same output, byte for byte.
+// The headless runner: plays a scripted match (in the random-mode scene for `mode random`, else
+// in the standard match scene) through the same input path a player uses (it clicks the open
+// button, the cards and the lane markers at their screen points), prints every log line as
+// "info: TEXT", "warning: TEXT" or "error: TEXT" in order, and last
+// "result: A=<score> B=<score> winner=<A|B|None>". A move the game refuses is reported as
+// "script line N: refused: <why>" and the script goes on. The same script and seed give the same
+// output, byte for byte.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -65,6 +65,34 @@ void Arity(const std::vector<std::string_view>& w, std::size_t n, const char* us
     if (w.size() != n) throw Fail{fmt::format("expected \"{}\"", usage)};
 }
 
+AI::AIMode ReadLevel(std::string_view word) {
+    auto level = AI::ParseAIMode(word);
+    if (!level)
+        throw Fail{fmt::format("unknown level \"{}\" (Easy, Normal, Hard or ExtremeHard)", word)};
+    return *level;
+}
+
+// mode two-players · mode ai LEVEL · mode random [LEVEL] (Easy when not given)
+void ReadMode(const std::vector<std::string_view>& w, Script& script) {
+    constexpr const char* usage = "mode two-players|ai LEVEL|random [LEVEL]";
+    if (w.size() < 2) throw Fail{fmt::format("expected \"{}\"", usage)};
+    if (w[1] == "two-players") {
+        Arity(w, 2, "mode two-players");
+        script.mode = PlayMode::TwoPlayers;
+    } else if (w[1] == "ai") {
+        Arity(w, 3, "mode ai Easy|Normal|Hard|ExtremeHard");
+        script.mode = PlayMode::Computer;
+        script.level = ReadLevel(w[2]);
+    } else if (w[1] == "random") {
+        if (w.size() != 2 && w.size() != 3)
+            throw Fail{"expected \"mode random [Easy|Normal|Hard|ExtremeHard]\""};
+        script.mode = PlayMode::Random;
+        script.level = w.size() == 3 ? ReadLevel(w[2]) : AI::AIMode::Easy;
+    } else {
+        throw Fail{fmt::format("unknown mode \"{}\" (two-players, ai or random)", w[1])};
+    }
+}
+
 }  // namespace
 
 std::variant<Script, ScriptError> ParseScript(std::string_view text) {
@@ -88,10 +116,7 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
                     script.seed = ReadSeed(w[1]);
                     setting = true;
                 } else if (cmd == "mode") {
-                    Arity(w, 2, "mode two-players");
-                    if (w[1] != "two-players")
-                        throw Fail{fmt::format("unknown mode \"{}\" (two-players)", w[1])};
-                    script.mode = PlayMode::TwoPlayers;
+                    ReadMode(w, script);
                     setting = true;
                 } else if (cmd == "pick") {
                     Arity(w, 3, "pick A|B KIND|cheapest");

@@ -1,6 +1,6 @@
 #pragma once
 // The script language of the headless runner: one command a line, `#` starts a comment.
-//   seed N · mode two-players · pick A|B KIND|cheapest · place A|B LANE ·
+//   seed N · mode two-players|ai LEVEL|random [LEVEL] · pick A|B KIND|cheapest · place A|B LANE ·
 //   buy A|B KIND|cheapest LANE · undo A|B · start · wait SECONDS · end
 // `seed` and `mode` set up the match and come before the first move.
 #include <cstdint>
@@ -10,11 +10,13 @@
 #include <variant>
 #include <vector>
 
+#include "ai/AIConfig.h"
 #include "battle/BattleTypes.h"
 
 namespace fivelanes {
 
-enum class PlayMode { TwoPlayers };
+// Against the computer and in the random mode team B is the computer: the script moves team A.
+enum class PlayMode { TwoPlayers, Computer, Random };
 
 struct ScriptCommand {
     enum class Kind { Pick, Place, Buy, Undo, Start, Wait, End };
@@ -29,6 +31,8 @@ struct ScriptCommand {
 struct Script {
     std::optional<std::uint64_t> seed;
     std::optional<PlayMode> mode;
+    // The computer's level (Computer), or the random mode's starting level (Random).
+    AI::AIMode level = AI::AIMode::Easy;
     std::vector<ScriptCommand> commands;
 };
 
