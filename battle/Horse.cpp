@@ -81,11 +81,6 @@ bool Horse::HasStatus(EStatus tag) const {
                        [tag](const auto& s) { return s->statusTag == tag; });
 }
 
-bool Horse::AddNewStatus(std::shared_ptr<Status> status) {
-    statuses.push_back(std::move(status));
-    return true;
-}
-
 namespace {
 StatusFactory* FactoryOf(engine::Ref<StatusFactory>& field) {
     // A horse that was never given its factory (Init) finds the scene's one.
@@ -98,7 +93,8 @@ bool Horse::AddStatus(EStatus status) {
     StatusFactory* factory = FactoryOf(statusFactory);
     if (!factory) return false;
     if (HasStatus(status) && !factory->GetTemplateStatus(status).repeatable) return false;
-    return AddNewStatus(factory->GetStatus(status));
+    statuses.push_back(factory->GetStatus(status));
+    return true;
 }
 
 bool Horse::AddStatus(EStatus status, int d, int s) {
@@ -108,7 +104,8 @@ bool Horse::AddStatus(EStatus status, int d, int s) {
     auto created = factory->GetStatus(status);
     created->damageBuffer = d;
     created->speedBuffer = s;
-    return AddNewStatus(std::move(created));
+    statuses.push_back(std::move(created));
+    return true;
 }
 
 void Horse::ClearStatus() {

@@ -82,7 +82,6 @@ class Horse : public engine::Behaviour {
     float IconAlpha() const;
 
   private:
-    bool AddNewStatus(std::shared_ptr<Status> status);
     engine::Routine IeLose();
     engine::Routine IeChangeAlpha(bool visible);
     void SetAlpha(float alpha, engine::SpriteRenderer* damageSr, engine::SpriteRenderer* speedSr);
