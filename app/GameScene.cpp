@@ -14,6 +14,7 @@
 #include "engine/Camera.h"
 #include "engine/Physics2D.h"
 #include "engine/Resources.h"
+#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "frontend/BGM.h"
@@ -44,6 +45,12 @@ void Marker(const char* name, float x, engine::Transform* road) {
     halo->SetActive(false);
 }
 
+bool KeptSceneController() {
+    for (const auto& obj : engine::World::current().keptScene()->objects())
+        if (!obj->destroyed() && obj->GetComponent<Services::SceneController>()) return true;
+    return false;
+}
+
 }  // namespace
 
 void BuildMatchServices() {
@@ -53,11 +60,15 @@ void BuildMatchServices() {
 
     // The controller keeps its object across loads; the bus lives on the same object so that
     // the end scene still finds it.
-    GameObject* control = GameObject::Create("SceneController");
-    control->AddComponent<Services::EventSystem>();
-    auto* controller = control->AddComponent<Services::SceneController>();
-    controller->async = false;
-    controller->needConfirm = false;
+    // Coming from the menu, the menu's controller and bus are kept and serve the match (the end
+    // scene destroys them); only a match opened on its own brings a pair of its own.
+    if (!KeptSceneController()) {
+        GameObject* control = GameObject::Create("SceneController");
+        control->AddComponent<Services::EventSystem>();
+        auto* controller = control->AddComponent<Services::SceneController>();
+        controller->async = false;
+        controller->needConfirm = false;
+    }
 
     GameObject* factories = GameObject::Create("Factories");
     factories->AddComponent<HorseFactory>();
