@@ -34,8 +34,8 @@ void BuildServices() {
     engine::GameObject* control = engine::GameObject::Create("SceneController");
     control->AddComponent<Services::EventSystem>();
     auto* controller = control->AddComponent<Services::SceneController>();
-    // The game's loads have no confirmation listener: every one is released at once.
-    controller->async = true;
+    // Synchronous loads, as a match opened on its own has them; nothing waits for confirmation.
+    controller->async = false;
     controller->needConfirm = false;
 
     engine::GameObject::Create("PlayModeConfig")->AddComponent<Cores::PlayModeConfig>();
