@@ -50,6 +50,8 @@ struct EndCase {
     Team winner;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.a << ":" << c.b; }
+
 class GameEnd : public MatchFixture, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(GameEnd, RaisesTheWinnerAtOnceAndLoadsTheEndScene07SecondsLater) {
