@@ -58,8 +58,6 @@ void HeadlessRunner::Click(Vec2 screen) {
 }
 
 void HeadlessRunner::ClickWorld(Vec3 world) {
-    World* saved = World::exists() ? &World::current() : nullptr;
-    (void)saved;
     Vec3 s = Camera::main()->WorldToScreenPoint(world);
     Click({s.x, s.y});
 }
