@@ -12,7 +12,18 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+
+// A failing callback abandons only itself, as a script error would: it is logged with the
+// object and the callback, and the frame goes on with the next one.
+template <typename F>
+void Guarded(const Component* where, const char* callback, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error("{0} ({1}.{2})", e.what(), where ? where->gameObject()->name() : "?", callback);
+    }
 }
+}  // namespace
 
 RoutineState::~RoutineState() {
     if (handle) handle.destroy();
@@ -147,12 +158,12 @@ void World::OnActivated(Component* component) {
     }
     if (!b->awoken_) {
         b->awoken_ = true;
-        b->Awake();
+        Guarded(b, "Awake", [b] { b->Awake(); });
     }
     if (b->enabled_ && !b->enableNotified_ && b->gameObject()->activeInHierarchy() &&
         !b->destroyed_) {
         b->enableNotified_ = true;
-        b->OnEnable();
+        Guarded(b, "OnEnable", [b] { b->OnEnable(); });
     }
 }
 
@@ -162,7 +173,7 @@ void World::OnDeactivated(Component* component) {
     ++b->routineEpoch_;  // routines end with their object's deactivation
     if (b->enableNotified_) {
         b->enableNotified_ = false;
-        b->OnDisable();
+        Guarded(b, "OnDisable", [b] { b->OnDisable(); });
     }
 }
 
@@ -190,9 +201,9 @@ void World::DestroyComponentNow(Component* component) {
         ++b->routineEpoch_;
         if (b->enableNotified_) {
             b->enableNotified_ = false;
-            b->OnDisable();
+            Guarded(b, "OnDisable", [b] { b->OnDisable(); });
         }
-        b->OnDestroy();
+        Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
     }
     Unregister(component);
 }
@@ -267,9 +278,11 @@ void World::Resume(const std::shared_ptr<RoutineState>& state) {
     promise.wait = {};
     state->handle.resume();
     if (promise.error) {
+        // The routine has ended; its failure is reported like a callback's.
         auto err = promise.error;
         promise.error = nullptr;
-        std::rethrow_exception(err);
+        Guarded(state->owner, "routine", [&err] { std::rethrow_exception(err); });
+        return;
     }
     if (state->handle.done()) return;  // the last reference frees the frame
     Enqueue(state, std::move(promise.wait));
@@ -375,7 +388,7 @@ void World::RunInvokes() {
         if (inv.token.expired() || inv.owner->destroyed_ || inv.owner->gameObject_->destroyed_)
             continue;
         if (time_.time >= inv.dueAt - 1e-9) {
-            inv.fn();
+            Guarded(inv.owner, "Invoke", [&inv] { inv.fn(); });
         } else {
             later.push_back(std::move(inv));
         }
@@ -409,14 +422,14 @@ void World::RunStarts() {
     for (Behaviour* b : snapshot) {
         if (b->started_ || !b->awoken_ || !Live(b)) continue;
         b->started_ = true;
-        b->Start();
+        Guarded(b, "Start", [b] { b->Start(); });
     }
 }
 
 void World::PhysicsStep() {
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
-    Dispatch([](Behaviour* b) { b->FixedUpdate(); });
+    Dispatch([](Behaviour* b) { Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
     std::erase_if(bodies_, [](const Ref<Component>& r) { return !r; });
     auto bodies = bodies_;
     for (auto& r : bodies)
@@ -444,7 +457,7 @@ void World::Step(double realDeltaTime) {
     events_.clear();
     if (backend_) backend_->PollInput(events_);
     input_.BeginFrame(events_);
-    ui_->Process(*this, input_);
+    Guarded(nullptr, "pointer event", [this] { ui_->Process(*this, input_); });
 
     // 2. Start.
     RunStarts();
@@ -458,7 +471,7 @@ void World::Step(double realDeltaTime) {
     if (time_.physicsAccumulator < 0) time_.physicsAccumulator = 0;
 
     // 4. Update, then routines and delayed calls, then animators.
-    Dispatch([](Behaviour* b) { b->Update(); });
+    Dispatch([](Behaviour* b) { Guarded(b, "Update", [b] { b->Update(); }); });
     ResumeQueue(WaitKind::NextFrame);
     ResumeQueue(WaitKind::GameSeconds);
     ResumeQueue(WaitKind::RealSeconds);
@@ -469,10 +482,10 @@ void World::Step(double realDeltaTime) {
     for (auto& r : animators)
         if (auto* a = static_cast<Animator*>(r.get());
             a && !a->destroyed() && a->isActiveAndEnabled())
-            a->Advance(time_.deltaTime);
+            Guarded(a, "Animator", [a, this] { a->Advance(time_.deltaTime); });
 
     // 5. LateUpdate.
-    Dispatch([](Behaviour* b) { b->LateUpdate(); });
+    Dispatch([](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });
 
     // 6. Drawing.
     if (backend_) backend_->Draw(*this);

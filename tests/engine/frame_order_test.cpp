@@ -1,6 +1,7 @@
 // The order of the host callbacks across frames, as behaviours record them.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,33 @@ TEST(FrameCatchUp, ALongFrameRunsAtMostAThirdOfASecondOfSteps) {
     auto* c = GameObject::Create("c")->AddComponent<Counter>();
     runner.world().Step(2.0);
     EXPECT_EQ(c->steps, 16);  // 0.333 s / 0.02 s
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FailingCallbacks, AFailureIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Behaviour {
+        void Update() override { throw std::out_of_range("key not found"); }
+    };
+    struct Counter : Behaviour {
+        int updates = 0;
+        void Update() override { ++updates; }
+        Routine Failing() {
+            co_await NextFrame{};
+            throw std::runtime_error("routine failed");
+        }
+    };
+    headless::HeadlessRunner runner;
+    GameObject::Create("thrower")->AddComponent<Thrower>();
+    auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
+    counter->StartRoutine(counter->Failing());
+    runner.Frames(2);
+    EXPECT_EQ(counter->updates, 2);
+    EXPECT_EQ(runner.log().Count("key not found (thrower.Update)"), 2u);
+    EXPECT_EQ(runner.log().Count("routine failed (counter.routine)"), 1u);
+    EXPECT_EQ(runner.world().routineCount(), 0u);
 }
 
 }  // namespace
