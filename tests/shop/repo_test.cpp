@@ -132,6 +132,39 @@ TEST(Repo, UndoRestoresCoinsPutsAndTheDeckButton) {
     EXPECT_EQ(m.computer().ownHorses.size(), 0u) << "the turn did not pass";
 }
 
+// Sees the panel at every physics step, before the slide routine takes its next step.
+class SlideProbe : public engine::Behaviour {
+  public:
+    Shop::Repo::RepoManager* repo = nullptr;
+    std::vector<float> ys;
+    void FixedUpdate() override {
+        if (repo->ifAnim) ys.push_back(repo->panelRect->anchoredPosition().y);
+    }
+};
+
+TEST(Repo, EachSlideTakesTenPhysicsSteps) {
+    RandomMatch m;
+    auto* probe = engine::GameObject::Create("Probe")->AddComponent<SlideProbe>();
+    probe->repo = m.repo;
+    const float h = m.repo->height;
+    ASSERT_GT(h, 0);
+
+    m.repo->ShowShop();
+    m.runner.RunUntil([&] { return !m.repo->ifAnim; }, 60);
+    ASSERT_EQ(probe->ys.size(), 10u);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_FLOAT_EQ(probe->ys[static_cast<std::size_t>(i - 1)],
+                        h / 10 * static_cast<float>(i) - h);
+    EXPECT_FLOAT_EQ(m.repo->panelRect->anchoredPosition().y, 0);
+
+    probe->ys.clear();
+    m.repo->HideShop();
+    m.runner.RunUntil([&] { return !m.repo->ifAnim; }, 60);
+    ASSERT_EQ(probe->ys.size(), 10u);
+    EXPECT_FLOAT_EQ(probe->ys.front(), -(h / 10));
+    EXPECT_FLOAT_EQ(m.repo->panelRect->anchoredPosition().y, -h);
+}
+
 TEST(Repo, TooFewCoinsWarnsNamingThePlayerAndChangesNothing) {
     RandomMatch m;
     RepoItem* card = m.Cards(3).front();
