@@ -20,8 +20,8 @@ using Prop = engine::AnimationTrack::Property;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 // World-space canvases: 100 canvas units to a world unit, as the board's pictures.
 constexpr float kCanvasScale = 0.01f;
-constexpr engine::Rgba kTeamA{0.35f, 0.6f, 1, 1};
-constexpr engine::Rgba kTeamB{1, 0.42f, 0.38f, 1};
+constexpr engine::Rgba kTeamA{0.25f, 0.45f, 0.95f, 0.92f};
+constexpr engine::Rgba kTeamB{0.92f, 0.3f, 0.26f, 0.92f};
 constexpr engine::Vec3 kButtonPos{0, -4.3f, 0};
 
 engine::SpriteRenderer* Sprite(engine::GameObject* obj, const char* texture, int order) {
@@ -44,14 +44,15 @@ engine::GameObject* WorldCanvas(const char* name, engine::Transform* parent, Vec
     return obj;
 }
 
-// One team's caption and score; the score label starts empty until the match core is read.
+// One team's plate: its caption and its score, which shows "-" until the match core is read.
 engine::Text* TeamScore(engine::Transform* canvas, const char* name, const char* caption,
                         engine::Rgba colour, float x) {
-    engine::GameObject* group = widgets::Rect(name, canvas, kCentre, {x, 0}, {420, 420});
-    widgets::Label(widgets::Rect("Caption", group->transform(), kCentre, {0, 150}, {420, 90}),
-                   caption, 64, colour);
-    return widgets::Label(widgets::Rect("Score", group->transform(), kCentre, {0, -30}, {420, 260}),
-                          "-", 220, widgets::kPaper);
+    engine::GameObject* plate = widgets::Rect(name, canvas, kCentre, {x, 0}, {380, 440});
+    widgets::Picture(plate, "", colour);
+    widgets::Label(widgets::Rect("Caption", plate->transform(), kCentre, {0, 160}, {380, 90}),
+                   caption, 64, widgets::kPaper);
+    return widgets::Label(widgets::Rect("Score", plate->transform(), kCentre, {0, -40}, {380, 300}),
+                          "-", 230, widgets::kPaper);
 }
 
 }  // namespace
@@ -69,8 +70,8 @@ void BuildEndScene(engine::Scene& /*scene*/) {
     engine::GameObject* scores = WorldCanvas("Scores", end->transform(), {1400, 500}, 20);
     engine::Text* a = TeamScore(scores->transform(), "TeamA", "A队", kTeamA, -450);
     engine::Text* b = TeamScore(scores->transform(), "TeamB", "B队", kTeamB, 450);
-    widgets::Label(widgets::Rect("Colon", scores->transform(), kCentre, {0, -30}, {200, 260}), ":",
-                   180, widgets::kPaper);
+    widgets::Label(widgets::Rect("Colon", scores->transform(), kCentre, {0, -20}, {200, 260}), ":",
+                   200, widgets::kInk);
 
     // Hidden as the animation's first key has them, until "EndAnim" brings them in.
     scores->transform()->SetLocalScale({0.004f, 0.004f, 1});

@@ -58,7 +58,7 @@ engine::GameObject* BuildTitle(engine::Transform* canvas) {
     widgets::Picture(title, "Title");
     widgets::Label(widgets::Rect("Text", title->transform(), kCentre, {0, 18}, {760, 130}),
                    "五路争锋", 92, widgets::kPaper);
-    widgets::Label(widgets::Rect("Subtitle", canvas, kCentre, {0, kTitleY - 175}, {900, 50}),
+    widgets::Label(widgets::Rect("Subtitle", canvas, kCentre, {0, kTitleY - 158}, {900, 50}),
                    "买马 · 布阵 · 五路齐发", 34, widgets::kInk);
     return title;
 }
@@ -88,7 +88,7 @@ engine::GameObject* BuildModeButtons(engine::Transform* canvas, engine::Ref<Menu
 engine::GameObject* BuildAIModePanel(engine::Transform* canvas, engine::Ref<MenuLogic> logic) {
     engine::GameObject* panel =
         widgets::Rect("AIModePanel", canvas, kCentre, {470, -180}, {400, 560});
-    widgets::Picture(panel, "Panel");
+    widgets::OpaquePanel(panel);
     widgets::Label(widgets::Rect("Caption", panel->transform(), kCentre, {0, 225}, {360, 70}),
                    "选择难度", 40, widgets::kGold);
     struct Entry {

@@ -15,10 +15,10 @@ namespace {
 using engine::Vec2;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kPanelSize{1720, 980};
-constexpr Vec2 kPageSize{1600, 640};
+constexpr Vec2 kPageSize{1600, 620};
 constexpr float kTabY = 420;
-constexpr float kHeadingY = 318;
-constexpr float kPageY = -30;
+constexpr float kHeadingY = 330;
+constexpr float kPageY = -50;
 
 struct TextPage {
     const char* tab;
@@ -83,7 +83,7 @@ std::vector<horseUnit> LoadCatalogue() {
 
 engine::GameObject* BuildHelpPanel(engine::Transform* canvas, std::function<void()> onClose) {
     engine::GameObject* panel = widgets::Rect("HelpPanel", canvas, kCentre, {0, 0}, kPanelSize);
-    widgets::Picture(panel, "Panel", {1, 1, 1, 0.97f});
+    widgets::OpaquePanel(panel, 16);
     engine::Transform* p = panel->transform();
 
     engine::Image* picture =
@@ -138,7 +138,8 @@ engine::GameObject* BuildHelpPanel(engine::Transform* canvas, std::function<void
                 addPage(tab, "价格为 " + std::to_string(price) + " 枚金币的马", "Coin");
             for (std::size_t i = first; i < kinds.size() && i < first + 8; ++i) {
                 std::size_t slot = i - first;
-                Vec2 pos{slot % 2 == 0 ? -400.0f : 400.0f, 240.0f - 160.0f * (slot / 2)};
+                Vec2 pos{slot % 2 == 0 ? -400.0f : 400.0f,
+                         232.0f - 155.0f * static_cast<float>(slot / 2)};
                 BuildHorseCard(page->transform(), *kinds[i], pos);
             }
         }

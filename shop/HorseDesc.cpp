@@ -1,6 +1,8 @@
 #include "shop/HorseDesc.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "battle/Horse.h"
 #include "battle/HorseFactory.h"
@@ -15,7 +17,7 @@ namespace {
 
 // The box in canvas units (100 to a world unit); team A's pivot is its left middle, so the box
 // extends to the right of the horse, towards the board's centre.
-constexpr engine::Vec2 kBoxSize{440, 200};
+constexpr engine::Vec2 kBoxSize{520, 230};
 constexpr float kCanvasScale = 0.01f;
 constexpr int kBoxSortingOrder = 50;
 
@@ -43,7 +45,7 @@ engine::GameObject* BuildBox(engine::Transform* parent) {
     rt->Stretch();
     rt->sizeDelta = {-44, -36};
     auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 21;
+    text->fontSize = 20;
     text->color = {1, 0.97f, 0.9f, 1};
     text->alignment = engine::TextAnchor::UpperLeft;
     root->SetActive(false);
@@ -108,7 +110,16 @@ void HorseDesc::EnableDesc() {
     Horse* h = horse.get();
     engine::RectTransform* box = root.get();
     if (!h || !box || h->ifHiding) return;
-    if (h->horseTeam == Team::B) box->pivot = {1, 0.5f};
+    if (h->horseTeam == Team::B && box->pivot != engine::Vec2{1, 0.5f}) {
+        // Children keep their local placement when a rectangle changes: place them again
+        // against the moved rectangle, as they were anchored.
+        std::vector<std::pair<engine::RectTransform*, engine::Vec2>> children;
+        for (engine::Transform* c : box->transform()->children())
+            if (auto* rt = c->gameObject()->GetComponent<engine::RectTransform>())
+                children.emplace_back(rt, rt->anchoredPosition());
+        box->pivot = {1, 0.5f};
+        for (auto& [rt, pos] : children) rt->SetAnchoredPosition(pos);
+    }
     engine::Vec3 at = transform()->position();
     box->transform()->SetPosition({at.x, at.y, box->transform()->position().z});
     box->gameObject()->SetActive(true);

@@ -69,9 +69,14 @@ TEST_F(Tooltip, FaceDownHorseShowsNothingAndTeamBsBoxExtendsLeftAndGoesWithThePo
     EXPECT_FALSE(Shown(a));
     auto* box = b->GetComponent<HorseDesc>()->root.get();
     EXPECT_EQ(box->pivot, (engine::Vec2{1, 0.5f}));
+    // The drawn box (its picture under "Root") ends at the horse and extends to the left.
     engine::Vec3 corners[4];
-    box->GetWorldCorners(corners);
-    EXPECT_NEAR(corners[2].x, b->transform()->position().x, 1e-3);  // right edge at the horse
+    box->transform()
+        ->Find("Bg")
+        ->gameObject()
+        ->GetComponent<engine::RectTransform>()
+        ->GetWorldCorners(corners);
+    EXPECT_NEAR(corners[2].x, b->transform()->position().x, 1e-3);
     EXPECT_LT(corners[0].x, b->transform()->position().x - 1);
 
     // Away from the markers: gone in the next frame.
@@ -84,8 +89,14 @@ TEST_F(Tooltip, FaceDownHorseShowsNothingAndTeamBsBoxExtendsLeftAndGoesWithThePo
     runner.RunUntil([&] { return !a->ifHiding; }, 10);
     runner.Frame();
     ASSERT_TRUE(Shown(a));
-    a->GetComponent<HorseDesc>()->root->GetWorldCorners(corners);
+    a->GetComponent<HorseDesc>()
+        ->root->transform()
+        ->Find("Bg")
+        ->gameObject()
+        ->GetComponent<engine::RectTransform>()
+        ->GetWorldCorners(corners);
     EXPECT_NEAR(corners[0].x, a->transform()->position().x, 1e-3);
+    EXPECT_GT(corners[2].x, a->transform()->position().x + 1);
     // A marker with no horse of its side shows nothing (lane 2 is empty).
     PointAt(2, "RightStart");
     runner.Frame();
