@@ -1,7 +1,9 @@
 #include "app/Runner.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <variant>
 
@@ -16,9 +18,11 @@
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/RectTransform.h"
+#include "frontend/EndAnimation.h"
 #include "frontend/PlayModeConfig.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
+#include "services/TypeName.h"
 #include "shop/HorsePutter.h"
 #include "shop/Repo/RepoManager.h"
 #include "shop/ShopItem.h"
@@ -27,6 +31,7 @@
 namespace fivelanes {
 namespace {
 
+constexpr int kMenuScene = 0;
 constexpr int kMatchScene = 1;
 constexpr int kRandomScene = 2;
 
@@ -61,32 +66,59 @@ class Match {
           out_(out),
           sink_(out) {
         runner_.world().AddLogSink(&sink_);
+        // Every line goes to the output as it happens; the runner's in-memory copy of the log
+        // would only grow with a long script of many matches.
+        runner_.world().RemoveLogSink(&runner_.log());
         runner_.world().SetBuildList(BuildList());
     }
 
-    void Load(const std::optional<PlayMode>& mode, AI::AIMode level) {
+    // Chooses the mode in the menu as a player does (its buttons, then its transition) and
+    // waits for the match scene. Without a mode the standard match scene opens on its own, with
+    // the core's presets.
+    void Load(const std::optional<PlayMode>& mode, std::optional<AI::AIMode> level) {
+        ended_ = false;
+        resultPrinted_ = false;
+        winner_ = Team::None;
+        scoreA_ = scoreB_ = 0;
         int scene = kMatchScene;
         if (mode) {
-            // What the menu leaves behind: the record of the chosen mode, kept across loads.
-            auto* config =
-                engine::GameObject::Create("PlayModeConfig")->AddComponent<Cores::PlayModeConfig>();
+            if (!AtMenu()) {
+                runner_.world().LoadSceneNow(kMenuScene);
+                runner_.Frame();
+            }
+            std::vector<std::string> clicks;
             switch (*mode) {
                 case PlayMode::TwoPlayers:
-                    config->SetPlayModeConfig(false, AI::AIMode::Easy, false);
+                    clicks = {"Buttons/StartButton"};
                     break;
                 case PlayMode::Computer:
-                    config->SetPlayModeConfig(true, level, false);
+                    clicks = {"Buttons/AIButton",
+                              "AIModePanel/" +
+                                  std::string(AI::ToText(level.value_or(AI::AIMode::Easy))) +
+                                  "Button"};
                     break;
                 case PlayMode::Random:
-                    config->SetPlayModeConfig(true, AI::AIMode::Easy, true);
-                    config->randomModeDifficulty = level;
+                    // A named level replaces the record's own; otherwise the level the run has
+                    // reached carries on.
+                    if (level)
+                        if (auto* config = Services::ServiceLocator::Get<Cores::PlayModeConfig>())
+                            config->randomModeDifficulty = *level;
+                    clicks = {"Buttons/RandomButton"};
                     scene = kRandomScene;
                     break;
             }
             computer_ = *mode != PlayMode::TwoPlayers;
-            runner_.Frame();
+            for (const std::string& path : clicks) {
+                engine::GameObject* widget = MenuWidget(path);
+                if (!widget) throw std::runtime_error("the menu has no " + path);
+                runner_.Click(ScreenCentre(widget));
+                runner_.Frame();
+            }
+            if (!runner_.RunUntil([&] { return SceneIndex() == scene; }, Frames(10)))
+                throw std::runtime_error("the menu did not load the match scene");
+        } else {
+            runner_.world().LoadSceneNow(scene);
         }
-        runner_.world().LoadSceneNow(scene);
         runner_.Frame();
         core_ = Services::ServiceLocator::Get<GameCore>();
         if (scene == kRandomScene)
@@ -131,6 +163,13 @@ class Match {
                 case K::End:
                     End();
                     break;
+                case K::Menu:
+                    Menu();
+                    break;
+                case K::Mode:
+                    if (!AtMenu()) throw Refused{"choose a mode in the menu: go to the menu first"};
+                    Load(c.mode, c.level);
+                    break;
             }
         } catch (const Refused& r) {
             out_ << fmt::format("script line {}: refused: {}\n", c.line, r.why);
@@ -139,7 +178,10 @@ class Match {
 
     bool ended() const { return ended_; }
 
+    // The finished match's result, once (`menu` prints it when it leaves the end scene).
     void PrintResult() {
+        if (resultPrinted_) return;
+        resultPrinted_ = true;
         out_ << fmt::format("result: A={} B={} winner={}\n", scoreA_, scoreB_, ToText(winner_));
     }
 
@@ -248,13 +290,83 @@ class Match {
         return scene && scene->buildIndex() == GameCore::kEndScene;
     }
 
+    // The end scene's score labels once it has filled them in, or null.
+    std::pair<engine::Text*, engine::Text*> EndScores() {
+        if (!EndSceneLoaded()) return {};
+        engine::GameObject* obj = runner_.world().activeScene()->FindObject("EndAnimation");
+        auto* anim = obj ? obj->GetComponent<EndAnimation>() : nullptr;
+        engine::Text* a = anim ? anim->teamAScore.get() : nullptr;
+        engine::Text* b = anim ? anim->teamBScore.get() : nullptr;
+        if (!a || !b || !anim->started()) return {};
+        return {a, b};
+    }
+
+    // Waits for the end scene to show the scores, and takes the result from its labels.
     void End() {
         double until = runner_.world().time().time + kEndTimeout;
         runner_.RunUntil(
             [&] {
-                return (ended_ && EndSceneLoaded()) || runner_.world().time().time >= until - 1e-9;
+                return (ended_ && EndScores().first) || runner_.world().time().time >= until - 1e-9;
             },
             Frames(kEndTimeout) * 2);
+        auto [a, b] = EndScores();
+        if (!a) return;
+        auto read = [](const engine::Text* label, int fallback) {
+            int n = 0;
+            const std::string& t = label->text();
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+            return ec == std::errc{} && end == t.data() + t.size() ? n : fallback;
+        };
+        scoreA_ = read(a, scoreA_);
+        scoreB_ = read(b, scoreB_);
+    }
+
+    // From the end scene back to the menu through its button; prints the match's result and
+    // what the run still holds (services and objects), which must not grow from match to match.
+    void Menu() {
+        if (!ended_ || !EndScores().first) throw Refused{"the end scene is not shown"};
+        engine::GameObject* button = runner_.world().activeScene()->FindObject("EndButton");
+        if (!button) throw Refused{"the end scene has no button"};
+        engine::Vec3 s =
+            engine::Camera::main()->WorldToScreenPoint(button->transform()->position());
+        runner_.Click({s.x, s.y});
+        if (!runner_.RunUntil([&] { return AtMenu(); }, Frames(5)))
+            throw Refused{"the menu did not load"};
+        runner_.Frame();
+        core_ = nullptr;
+        shop_ = ShopFront();
+        // The headless backend's record of the sounds played is not read here; a long run of
+        // matches should not keep it.
+        runner_.backend().playedSounds.clear();
+        PrintResult();
+        PrintHoldings();
+    }
+
+    void PrintHoldings() {
+        std::vector<std::string> services;
+        std::size_t objects = 0;
+        for (engine::Scene* scene : {runner_.world().activeScene(), runner_.world().keptScene()})
+            for (const auto& obj : scene->objects()) {
+                if (obj->destroyed()) continue;
+                ++objects;
+                for (Services::Service* service : obj->GetComponents<Services::Service>())
+                    services.push_back(Services::QualifiedName(typeid(*service)));
+            }
+        std::sort(services.begin(), services.end());
+        out_ << fmt::format("menu: {} objects, {} behaviours, {} routines, services: {}\n", objects,
+                            runner_.world().behaviours().size(), runner_.world().routineCount(),
+                            fmt::join(services, " "));
+    }
+
+    int SceneIndex() {
+        engine::Scene* scene = runner_.world().activeScene();
+        return scene ? scene->buildIndex() : -1;
+    }
+    bool AtMenu() { return SceneIndex() == kMenuScene; }
+    engine::GameObject* MenuWidget(const std::string& path) {
+        engine::GameObject* canvas = runner_.world().activeScene()->FindObject("MenuCanvas");
+        engine::Transform* t = canvas ? canvas->transform()->Find(path) : nullptr;
+        return t ? t->gameObject() : nullptr;
     }
 
     engine::headless::HeadlessRunner runner_;
@@ -266,6 +378,7 @@ class Match {
     // Team B is the computer (against the computer and in the random mode).
     bool computer_ = false;
     bool ended_ = false;
+    bool resultPrinted_ = false;
     Team winner_ = Team::None;
     int scoreA_ = 0;
     int scoreB_ = 0;

@@ -72,22 +72,24 @@ AI::AIMode ReadLevel(std::string_view word) {
     return *level;
 }
 
-// mode two-players · mode ai LEVEL · mode random [LEVEL] (Easy when not given)
-void ReadMode(const std::vector<std::string_view>& w, Script& script) {
+// mode two-players · mode ai LEVEL · mode random [LEVEL]
+void ReadMode(const std::vector<std::string_view>& w, PlayMode& mode,
+              std::optional<AI::AIMode>& level) {
     constexpr const char* usage = "mode two-players|ai LEVEL|random [LEVEL]";
     if (w.size() < 2) throw Fail{fmt::format("expected \"{}\"", usage)};
+    level.reset();
     if (w[1] == "two-players") {
         Arity(w, 2, "mode two-players");
-        script.mode = PlayMode::TwoPlayers;
+        mode = PlayMode::TwoPlayers;
     } else if (w[1] == "ai") {
         Arity(w, 3, "mode ai Easy|Normal|Hard|ExtremeHard");
-        script.mode = PlayMode::Computer;
-        script.level = ReadLevel(w[2]);
+        mode = PlayMode::Computer;
+        level = ReadLevel(w[2]);
     } else if (w[1] == "random") {
         if (w.size() != 2 && w.size() != 3)
             throw Fail{"expected \"mode random [Easy|Normal|Hard|ExtremeHard]\""};
-        script.mode = PlayMode::Random;
-        script.level = w.size() == 3 ? ReadLevel(w[2]) : AI::AIMode::Easy;
+        mode = PlayMode::Random;
+        if (w.size() == 3) level = ReadLevel(w[2]);
     } else {
         throw Fail{fmt::format("unknown mode \"{}\" (two-players, ai or random)", w[1])};
     }
@@ -116,8 +118,23 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
                     script.seed = ReadSeed(w[1]);
                     setting = true;
                 } else if (cmd == "mode") {
-                    ReadMode(w, script);
-                    setting = true;
+                    PlayMode mode = PlayMode::TwoPlayers;
+                    std::optional<AI::AIMode> level;
+                    ReadMode(w, mode, level);
+                    if (!script.commands.empty() &&
+                        script.commands.back().kind == ScriptCommand::Kind::Menu) {
+                        // The next match of the run, chosen in the menu.
+                        c.kind = ScriptCommand::Kind::Mode;
+                        c.mode = mode;
+                        c.level = level;
+                    } else {
+                        if (!script.commands.empty())
+                            throw Fail{"mode must come before the first move or right after menu"};
+                        script.mode = mode;
+                        // The random mode starts at the record's own level (Easy) unless named.
+                        script.level = level.value_or(AI::AIMode::Easy);
+                        setting = true;
+                    }
                 } else if (cmd == "pick") {
                     Arity(w, 3, "pick A|B KIND|cheapest");
                     c.kind = ScriptCommand::Kind::Pick;
@@ -148,6 +165,9 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
                 } else if (cmd == "end") {
                     Arity(w, 1, "end");
                     c.kind = ScriptCommand::Kind::End;
+                } else if (cmd == "menu") {
+                    Arity(w, 1, "menu");
+                    c.kind = ScriptCommand::Kind::Menu;
                 } else {
                     throw Fail{fmt::format("unknown command \"{}\"", cmd)};
                 }

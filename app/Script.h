@@ -1,8 +1,9 @@
 #pragma once
 // The script language of the headless runner: one command a line, `#` starts a comment.
 //   seed N · mode two-players|ai LEVEL|random [LEVEL] · pick A|B KIND|cheapest · place A|B LANE ·
-//   buy A|B KIND|cheapest LANE · undo A|B · start · wait SECONDS · end
-// `seed` and `mode` set up the match and come before the first move.
+//   buy A|B KIND|cheapest LANE · undo A|B · start · wait SECONDS · end · menu
+// `seed` and `mode` set up the match and come before the first move. `menu` returns from the end
+// scene to the menu; a `mode` line right after it starts the next match of the run.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,13 +20,16 @@ namespace fivelanes {
 enum class PlayMode { TwoPlayers, Computer, Random };
 
 struct ScriptCommand {
-    enum class Kind { Pick, Place, Buy, Undo, Start, Wait, End };
+    enum class Kind { Pick, Place, Buy, Undo, Start, Wait, End, Menu, Mode };
     Kind kind = Kind::End;
     int line = 0;  // 1-based line of the file
     Team team = Team::None;
     std::optional<EHorse> horse;  // empty: the cheapest card on offer
     int lane = 0;
     double seconds = 0;
+    // Mode: the next match's mode, and its level when the line names one.
+    PlayMode mode = PlayMode::TwoPlayers;
+    std::optional<AI::AIMode> level;
 };
 
 struct Script {
