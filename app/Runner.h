@@ -3,7 +3,10 @@
 // in the standard match scene) through the same input path a player uses (it clicks the open
 // button, the cards and the lane markers at their screen points), prints every log line as
 // "info: TEXT", "warning: TEXT" or "error: TEXT" in order, and last
-// "result: A=<score> B=<score> winner=<A|B|None>". A move the game refuses is reported as
+// "result: A=<score> B=<score> winner=<A|B|None>" (the scores as the end scene shows them). A
+// `menu` line returns from the end scene to the menu: it prints that match's result and
+// "menu: <n> objects, <n> behaviours, <n> routines, services: <classes>", what the run still
+// holds, and the next `mode` line starts another match. A move the game refuses is reported as
 // "script line N: refused: <why>" and the script goes on. The same script and seed give the same
 // output, byte for byte.
 #include <cstdint>
