@@ -65,22 +65,21 @@ TEST_F(Speed, PauseButtonToggles) {
 TEST_F(Speed, SpeedButtonsApplyAtOnceOnlyAboveTheThreshold) {
     struct Case {
         float engineScale;  // set by something else before the button
-        void (GameManager::*button)();
+        void (*button)(GameManager&);
         float remembered;
         float engineAfter;
     };
+    auto half = [](GameManager& m) { m.SetTimeToHalf(); };
+    auto normal = [](GameManager& m) { m.SetTimeToNormal(); };
+    auto twice = [](GameManager& m) { m.SetTimeToDouble(); };
     const Case cases[] = {
-        {1, &GameManager::SetTimeToHalf, 0.5f, 0.5f},
-        {0.5f, &GameManager::SetTimeToDouble, 2, 2},
-        {2, &GameManager::SetTimeToNormal, 1, 1},
-        {0.06f, &GameManager::SetTimeToDouble, 2, 2},
-        {0.05f, &GameManager::SetTimeToDouble, 2, 0.05f},
-        {0.01f, &GameManager::SetTimeToHalf, 0.5f, 0.01f},
+        {1, half, 0.5f, 0.5f}, {0.5f, twice, 2, 2},      {2, normal, 1, 1},
+        {0.06f, twice, 2, 2},  {0.05f, twice, 2, 0.05f}, {0.01f, half, 0.5f, 0.01f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.engineScale);
         engine::Time::SetTimeScale(c.engineScale);
-        (manager->*c.button)();
+        c.button(*manager);
         EXPECT_EQ(manager->timeScale, c.remembered);
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.engineAfter);
     }
