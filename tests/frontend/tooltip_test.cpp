@@ -104,6 +104,22 @@ TEST_F(Tooltip, FaceDownHorseShowsNothingAndTeamBsBoxExtendsLeftAndGoesWithThePo
     EXPECT_FALSE(Shown(b));
 }
 
+TEST_F(Tooltip, AFingerHeldOnAMarkerShowsTheBoxAsARestingPointerDoes) {
+    Buy(EHorse::小孩, 1);
+    Buy(EHorse::初级骑士, 1);
+    Horse* b = Lane(1)->GetHorse(Team::B);
+    engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(
+        Lane(1)->transform()->Find("RightStart")->position());
+    runner.PointerDown({s.x, s.y});  // the touch starts on the marker: no move before it
+    for (int i = 0; i < 5; ++i) {
+        runner.Frame();
+        EXPECT_TRUE(Shown(b));
+    }
+    runner.PointerUp({960, 540});  // lifted elsewhere
+    runner.Frame();
+    EXPECT_FALSE(Shown(b));
+}
+
 TEST_F(Tooltip, BoxIsHiddenInTheFirstFrameOfTheFightAndStaysHidden) {
     Buy(EHorse::小孩, 1);
     Buy(EHorse::初级骑士, 1);
