@@ -58,9 +58,20 @@ SDL_FPoint SceneRenderer::ToScreen(Vec3 p, bool overlay, float shiftY) const {
     return {s.x, kScreenHeight - s.y + shiftY};
 }
 
-void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_FPoint c[4], Rect uv, Rgba color) {
+void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_FPoint c[4], Rect uv, Rgba color,
+                             bool opaque) {
+    Quad q{texture, {c[0], c[1], c[2], c[3]}, uv, ToColor(color), opaque};
+    if (q.color.a == 0) return;
+    quads_.push_back(q);
+}
+
+void SceneRenderer::RenderQuad(const Quad& q) {
     // Corners bottom-left, bottom-right, top-right, top-left of the picture; uv.y is its top edge.
-    SDL_Color col = ToColor(color);
+    SDL_Texture* texture = q.texture;
+    const SDL_FPoint* c = q.corners;
+    const Rect& uv = q.uv;
+    const SDL_Color col = q.color;
+    const bool opaque = q.opaque;
     if (!texture) {
         SDL_Vertex v[4] = {
             {c[0], col, {0, 0}}, {c[1], col, {0, 0}}, {c[2], col, {0, 0}}, {c[3], col, {0, 0}}};
@@ -94,11 +105,27 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_FPoint c[4], Rect u
     double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;
     SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(texture, col.a);
+    // Blending an opaque picture changes nothing but costs the software renderer a lot.
+    SDL_SetTextureBlendMode(texture,
+                            opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
 void SceneRenderer::Draw(World& world) {
+    Prepare(world);
+    Render();
+}
+
+bool SceneRenderer::DrawIfChanged(World& world) {
+    std::uint64_t before = signature_;
+    Prepare(world);
+    if (rendered_ && signature_ == before) return false;
+    Render();
+    return true;
+}
+
+void SceneRenderer::Prepare(World& world) {
     world_ = &world;
     camera_ = Camera::main();
     ++frame_;
@@ -111,17 +138,10 @@ void SceneRenderer::Draw(World& world) {
         SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     if (outW > 0 && outH > 0)
         outputScale_ = std::clamp(std::min(outW / kScreenWidth, outH / kScreenHeight), 0.25f, 4.0f);
-
-    // Black bars outside the logical screen, the camera's background inside it.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Color bg = ToColor(camera_->background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_FRect screen{0, 0, kScreenWidth, kScreenHeight};
-    SDL_RenderFillRectF(renderer_, &screen);
+    background_ = ToColor(camera_->background);
 
     items_.clear();
+    quads_.clear();
     seq_ = 0;
     for (Scene* scene : {world.activeScene(), world.keptScene()}) {
         if (!scene) continue;
@@ -131,8 +151,39 @@ void SceneRenderer::Draw(World& world) {
         return std::tie(a.layer, a.order, a.seq) < std::tie(b.layer, b.order, b.seq);
     });
     for (const Item& item : items_) DrawItem(item);
-
     if (frame_ % 60 == 0) EvictLabels();
+
+    // What the frame shows, in one number: every quad, the background, the output size, and
+    // the pictures made so far (a new label picture may reuse a freed one's address).
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (const Quad& q : quads_) {
+        mix(&q.texture, sizeof q.texture);
+        mix(q.corners, sizeof q.corners);
+        mix(&q.uv, sizeof q.uv);
+        mix(&q.color, sizeof q.color);
+    }
+    mix(&background_, sizeof background_);
+    mix(&outW, sizeof outW);
+    mix(&outH, sizeof outH);
+    std::size_t made[2] = {labelsRasterised_, textures_.loads()};
+    mix(made, sizeof made);
+    signature_ = h;
+}
+
+void SceneRenderer::Render() {
+    // Black bars outside the logical screen, the camera's background inside it.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
+    SDL_FRect screen{0, 0, kScreenWidth, kScreenHeight};
+    SDL_RenderFillRectF(renderer_, &screen);
+    for (const Quad& q : quads_) RenderQuad(q);
+    rendered_ = true;
 }
 
 void SceneRenderer::Collect(GameObject* obj, const Canvas* nearest, const Canvas* outer,
@@ -233,7 +284,7 @@ void SceneRenderer::DrawSprite(const Item& item) {
                        ToScreen(t->TransformPoint({right, bottom, 0}), false, item.look.shiftY),
                        ToScreen(t->TransformPoint({right, top, 0}), false, item.look.shiftY),
                        ToScreen(t->TransformPoint({left, top, 0}), false, item.look.shiftY)};
-    DrawQuad(tex->texture, c, uv, color);
+    DrawQuad(tex->texture, c, uv, color, tex->opaque);
 }
 
 void SceneRenderer::DrawImage(const Item& item) {
@@ -273,7 +324,7 @@ void SceneRenderer::DrawImage(const Item& item) {
         ToScreen(t->TransformPoint({r.xMax(), r.y, 0}), item.overlay, look.shiftY),
         ToScreen(t->TransformPoint({r.xMax(), r.yMax(), 0}), item.overlay, look.shiftY),
         ToScreen(t->TransformPoint({r.x, r.yMax(), 0}), item.overlay, look.shiftY)};
-    DrawQuad(tex ? tex->texture : nullptr, c, {0, 0, 1, 1}, color);
+    DrawQuad(tex ? tex->texture : nullptr, c, {0, 0, 1, 1}, color, tex && tex->opaque);
 }
 
 void SceneRenderer::DrawSlider(const Item& item) {

@@ -40,6 +40,10 @@ class SceneRenderer {
 
     // Clears to the camera's background and draws one frame (no present).
     void Draw(World& world);
+    // The same, unless the frame would look exactly like the last one drawn: then nothing is
+    // drawn and false returned, so that an idle screen costs next to nothing. (The caller
+    // redraws with Draw when the window's contents were lost.)
+    bool DrawIfChanged(World& world);
 
     SDL_Renderer* renderer() const { return renderer_; }
     TextureCache& textures() { return textures_; }
@@ -86,7 +90,19 @@ class SceneRenderer {
     void Collect(GameObject* obj, const Canvas* nearest, const Canvas* outer, Look look);
     void DrawItem(const Item& item);
     SDL_FPoint ToScreen(Vec3 p, bool overlay, float shiftY) const;
-    void DrawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], Rect uv, Rgba color);
+    // One picture or plain rectangle of the frame, in screen pixels.
+    struct Quad {
+        SDL_Texture* texture;  // null: a plain rectangle
+        SDL_FPoint corners[4];
+        Rect uv;
+        SDL_Color color;
+        bool opaque;
+    };
+    void Prepare(World& world);
+    void Render();
+    void DrawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], Rect uv, Rgba color,
+                  bool opaque = false);
+    void RenderQuad(const Quad& quad);
     void DrawSprite(const Item& item);
     void DrawImage(const Item& item);
     void DrawSlider(const Item& item);
@@ -102,6 +118,10 @@ class SceneRenderer {
     long frame_ = 0;
     float outputScale_ = 1;
     std::vector<Item> items_;
+    std::vector<Quad> quads_;
+    SDL_Color background_{0, 0, 0, 255};
+    std::uint64_t signature_ = 0;
+    bool rendered_ = false;
     std::size_t seq_ = 0;
     World* world_ = nullptr;
     const Camera* camera_ = nullptr;

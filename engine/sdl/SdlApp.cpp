@@ -4,15 +4,32 @@
 #include <SDL_mixer.h>
 
 #include "engine/World.h"
+#include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlAudio.h"
 
 namespace engine::sdl {
 
+namespace {
+// Gives the world its backend for a scope, also when the scope is left by an exception.
+class BackendScope {
+  public:
+    BackendScope(World& world, Backend* backend) : world_(world), previous_(world.backend()) {
+        world.SetBackend(backend);
+    }
+    ~BackendScope() { world_.SetBackend(previous_); }
+    BackendScope(const BackendScope&) = delete;
+    BackendScope& operator=(const BackendScope&) = delete;
+
+  private:
+    World& world_;
+    Backend* previous_;
+};
+}  // namespace
+
 SdlApp::SdlApp(AppOptions options) : options_(std::move(options)), backend_(options_.window) {}
 
 long SdlApp::Run(World& world, long maxFrames) {
-    Backend* previous = world.backend();
-    world.SetBackend(&backend_);
+    BackendScope scope(world, &backend_);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double minFrame = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -42,8 +59,27 @@ long SdlApp::Run(World& world, long maxFrames) {
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
         if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000));
     }
-    world.SetBackend(previous);
     return frames;
+}
+
+void RunWindow(World& world, int scene, AppOptions options) {
+    SdlApp app(std::move(options));
+    BackendScope scope(world, &app.backend());
+    world.LoadSceneNow(scene);
+    app.Run(world);
+}
+
+bool RunScreenshot(World& world, int scene, int frames, int fps,
+                   const std::filesystem::path& file) {
+    SdlOptions options;
+    options.offscreen = true;
+    options.width = 1920;
+    options.height = 1080;
+    SdlBackend backend(options);
+    BackendScope scope(world, &backend);
+    world.LoadSceneNow(scene);
+    for (int i = 0; i < frames; ++i) world.Step(1.0 / fps);
+    return SaveScreenshot(world, file);
 }
 
 }  // namespace engine::sdl

@@ -3,6 +3,7 @@
 // low CPU cost (vsync, and a frame cap when vsync is not there). The clock stops while the window
 // is hidden or minimised or the app is in the background, so no time passes for the game then.
 // Closing the window or World::RequestQuit ends the loop; F11 toggles full screen.
+#include <filesystem>
 #include <functional>
 
 #include "engine/sdl/SdlBackend.h"
@@ -31,5 +32,14 @@ class SdlApp {
     AppOptions options_;
     SdlBackend backend_;
 };
+
+// The game in a window, from the scene with build index `scene` until the window is closed or
+// the game quits. Throws what the backend throws (no display, no Chinese font, no such scene).
+void RunWindow(World& world, int scene, AppOptions options = {});
+
+// No display needed: loads the scene, runs `frames` frames of 1/fps seconds each through the
+// window backend on SDL's offscreen driver (silent), and saves the last frame as a PNG. False
+// (with an error in the log) when the picture cannot be written.
+bool RunScreenshot(World& world, int scene, int frames, int fps, const std::filesystem::path& file);
 
 }  // namespace engine::sdl

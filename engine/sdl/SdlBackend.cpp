@@ -25,6 +25,9 @@ void PrepareDrivers(const SdlOptions& o) {
     if (o.offscreen) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // The software renderer's frames stay in memory; without this SDL would show them
+        // through a GL context of its own, at several times the cost.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -48,7 +51,9 @@ struct SdlBackend::Impl {
     bool background = false;
     bool fullscreen = false;
     bool vsync = false;
+    bool redraw = true;  // the window's contents were lost or resized: draw even if unchanged
     long frames = 0;
+    long presented = 0;
 
     void Take(const SDL_Event& e) {
         switch (e.type) {
@@ -94,8 +99,10 @@ struct SdlBackend::Impl {
     void ToggleFullscreen() {
         if (!window) return;
         bool want = !fullscreen;
-        if (SDL_SetWindowFullscreen(window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        if (SDL_SetWindowFullscreen(window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
             fullscreen = want;
+            redraw = true;
+        }
     }
 };
 
@@ -166,9 +173,22 @@ void SdlBackend::PollInput(std::vector<InputEvent>& out) {
 }
 
 void SdlBackend::Draw(World& world) {
-    impl_->scene->Draw(world);
-    SDL_RenderPresent(impl_->renderer);
-    ++impl_->frames;
+    Impl& m = *impl_;
+    ++m.frames;
+    // A frame that looks like the one on screen is neither drawn nor shown again.
+    if (m.redraw) {
+        m.scene->Draw(world);
+        m.redraw = false;
+    } else if (!m.scene->DrawIfChanged(world)) {
+        return;
+    }
+    SDL_RenderPresent(m.renderer);
+    ++m.presented;
+}
+
+void SdlBackend::Redraw(World& world) {
+    impl_->redraw = true;
+    Draw(world);
 }
 
 void SdlBackend::PlaySound(const AudioClip& clip, float startTime, float volume) {
@@ -192,6 +212,9 @@ bool SdlBackend::vsync() const {
 }
 long SdlBackend::framesDrawn() const {
     return impl_->frames;
+}
+long SdlBackend::framesPresented() const {
+    return impl_->presented;
 }
 unsigned SdlBackend::windowId() const {
     return SDL_GetWindowID(impl_->window);

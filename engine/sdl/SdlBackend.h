@@ -38,8 +38,10 @@ class SdlBackend : public Backend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void PollInput(std::vector<InputEvent>& out) override;
-    // Draws the frame and shows it.
+    // Draws the frame and shows it (unless it looks exactly like the one on screen).
     void Draw(World& world) override;
+    // Draws and shows the frame even if it looks like the last one.
+    void Redraw(World& world);
     void PlaySound(const AudioClip& clip, float startTime, float volume) override;
 
     // Takes in the events waiting in SDL's queue (PollInput does this too).
@@ -52,7 +54,10 @@ class SdlBackend : public Backend {
     void ToggleFullscreen();
     bool fullscreen() const;
     bool vsync() const;
+    // Frames the world asked to draw, and those that were shown (a frame that looks like the
+    // last one is not shown again).
     long framesDrawn() const;
+    long framesPresented() const;
     // SDL's id of the window (events pushed for it must carry it).
     unsigned windowId() const;
 

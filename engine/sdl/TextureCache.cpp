@@ -22,6 +22,28 @@ SDL_Surface* LoadPictureSurface(const std::string& file, int width, int height) 
     return IMG_Load(file.c_str());
 }
 
+namespace {
+bool IsOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                    y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+}  // namespace
+
 TextureCache::~TextureCache() {
     for (auto& [key, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -41,6 +63,7 @@ const TextureCache::Entry* TextureCache::Get(const Texture& texture) {
         Log::Warning("cannot load picture {0} ({1}): {2}", texture.name, file, IMG_GetError());
         return nullptr;
     }
+    e.opaque = IsOpaque(surface);
     e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     e.width = surface->w;
     e.height = surface->h;

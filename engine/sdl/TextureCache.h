@@ -17,6 +17,7 @@ class TextureCache {
         SDL_Texture* texture = nullptr;
         int width = 0;  // pixels of the loaded picture
         int height = 0;
+        bool opaque = false;  // every pixel fully opaque: drawn without blending when not faded
     };
 
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}

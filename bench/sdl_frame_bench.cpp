@@ -1,0 +1,229 @@
+// Frame costs of the SDL backend on the offscreen driver (software renderer, the slowest path):
+// an idle menu, a busy board with moving sprites and changing labels, the start-up to the first
+// drawn frame, and rasterising one label. Report medians:
+//   fivelanes_bench --benchmark_filter=Sdl --benchmark_repetitions=5
+//   --benchmark_report_aggregates_only
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BuildList.h"
+#include "battle/GameCore.h"
+#include "battle/Road.h"
+#include "battle/RoadManager.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Sprite.h"
+#include "engine/World.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "services/ServiceLocator.h"
+#include "shop/HorsePutter.h"
+#include "shop/ShopItem.h"
+#include "shop/ShopManager.h"
+
+namespace {
+
+engine::WorldConfig Assets() {
+    engine::WorldConfig c;
+    c.assetsRoot = FIVELANES_ASSETS_DIR;
+    return c;
+}
+
+// FIVELANES_BENCH_WINDOW=1 measures a real window instead (under a display, e.g. xvfb-run),
+// with the renderer SDL picks there and no vsync.
+engine::sdl::SdlOptions Offscreen() {
+    engine::sdl::SdlOptions o;
+    o.offscreen = std::getenv("FIVELANES_BENCH_WINDOW") == nullptr;
+    o.vsync = false;
+    o.width = 1920;
+    o.height = 1080;
+    return o;
+}
+
+void SdlIdleMenuFrame(benchmark::State& state) {
+    engine::World world(Assets());
+    engine::sdl::SdlBackend backend(Offscreen());
+    world.SetBackend(&backend);
+    world.SetBuildList(fivelanes::BuildList());
+    world.LoadSceneNow(0);
+    for (int i = 0; i < 10; ++i) world.Step(1.0 / 60);  // pictures and labels are loaded
+    for (auto _ : state) world.Step(1.0 / 60);
+    world.SetBackend(nullptr);
+}
+BENCHMARK(SdlIdleMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame that differs from the last one: the whole menu drawn again.
+void SdlMenuRedraw(benchmark::State& state) {
+    engine::World world(Assets());
+    engine::sdl::SdlBackend backend(Offscreen());
+    world.SetBackend(&backend);
+    world.SetBuildList(fivelanes::BuildList());
+    world.LoadSceneNow(0);
+    for (int i = 0; i < 10; ++i) world.Step(1.0 / 60);
+    for (auto _ : state) backend.Redraw(world);
+    world.SetBackend(nullptr);
+}
+BENCHMARK(SdlMenuRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+engine::Vec2 CentreOf(const engine::GameObject* widget) {
+    engine::Vec3 c[4];
+    widget->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+// The standard match with the cheapest horse on every lane for both sides, fighting: the
+// shopping is clicked through headless, then the window backend draws the fight.
+void SdlFiveLaneFightFrame(benchmark::State& state) {
+    engine::headless::HeadlessRunner runner(Assets());
+    runner.world().SetBuildList(fivelanes::BuildList());
+    runner.world().LoadSceneNow(1);
+    runner.Frames(2);
+    auto* shop = Services::ServiceLocator::Get<Shop::ShopManager>();
+    auto* core = Services::ServiceLocator::Get<GameCore>();
+    auto settle = [&] { runner.RunUntil([&] { return !shop->ifAnim; }, 600); };
+    for (int round = 0; round < 10; ++round) {
+        Team team = shop->curTeam;
+        settle();
+        if (!shop->ifShow) runner.Click(CentreOf(shop->openButton->gameObject()));
+        settle();
+        Shop::ShopItem* cheapest = nullptr;
+        for (auto& card : shop->shopItems)
+            if (card && card->gameObject()->activeInHierarchy() &&
+                (!cheapest || card->price < cheapest->price))
+                cheapest = card.get();
+        if (!cheapest) break;
+        runner.Click(CentreOf(cheapest->gameObject()));
+        settle();
+        Road* road = core->roadManager->GetRoad(round / 2 + 1);
+        auto* marker = road->transform()->Find(team == Team::A ? "LeftStart" : "RightStart");
+        engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(marker->position());
+        runner.Click({s.x, s.y});
+        settle();
+    }
+    runner.Frames(60);
+    if (!core->startButton || !core->startButton->gameObject()->activeInHierarchy()) {
+        state.SkipWithError("the start button did not appear");
+        return;
+    }
+    runner.Click(CentreOf(core->startButton->gameObject()));
+    engine::sdl::SdlBackend backend(Offscreen());
+    runner.world().SetBackend(&backend);
+    for (auto _ : state) runner.world().Step(1.0 / 60);
+    state.counters["fighting"] = core && core->currentState == GameState::Fighting;
+    runner.world().SetBackend(&runner.backend());
+}
+BENCHMARK(SdlFiveLaneFightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+
+// Ten horses running over the board, each with a label whose number changes every frame.
+class Runner : public engine::Behaviour {
+  public:
+    float phase = 0;
+    engine::Text* label = nullptr;
+    void Update() override {
+        phase += engine::Time::deltaTime();
+        auto p = transform()->position();
+        transform()->SetPosition({std::fmod(p.x + 0.05f + 9.6f, 19.2f) - 9.6f, p.y, 0});
+        if (label) label->SetText("伤害 " + std::to_string(static_cast<int>(phase * 60) % 100));
+    }
+};
+
+void SdlBusyBoardFrame(benchmark::State& state) {
+    engine::World world(Assets());
+    engine::sdl::SdlBackend backend(Offscreen());
+    world.SetBackend(&backend);
+    auto* cam = engine::GameObject::Create("Main Camera");
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>();
+    auto sprite = [&](const std::string& tex, float ppu, engine::Vec3 at, int order) {
+        auto* obj = engine::GameObject::Create(tex);
+        obj->transform()->SetPosition(at);
+        auto* sr = obj->AddComponent<engine::SpriteRenderer>();
+        auto t = world.resources().LoadTexture(tex);
+        sr->sprite = engine::Sprite::Create(
+            t, {0, 0, static_cast<float>(t->width), static_cast<float>(t->height)}, {0.5f, 0.5f},
+            ppu);
+        sr->sortingOrder = order;
+        return obj;
+    };
+    sprite("Board", 100, {0, 0, 0}, -10);
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    const char* kinds[] = {"初级骑士", "荒原豚", "小孩", "教官", "中级骑士",
+                           "狂豚",     "淑女",   "救星", "无面", "蛇牙"};
+    for (int i = 0; i < 10; ++i) {
+        float y = 2.72f - 1.36f * static_cast<float>(i % 5);
+        auto* horse = sprite(kinds[i], 200, {-8.0f + 1.6f * static_cast<float>(i), y, 0}, 1);
+        horse->GetComponent<engine::SpriteRenderer>()->flipX = i >= 5;
+        auto* runner = horse->AddComponent<Runner>();
+        auto* labelObj = engine::GameObject::Create("Label", canvas->transform());
+        labelObj->AddComponent<engine::RectTransform>()->Set(
+            {0, 1}, {120, -40.0f - 60 * static_cast<float>(i)}, {220, 56});
+        runner->label = labelObj->AddComponent<engine::Text>();
+        runner->label->fontSize = 36;
+    }
+    for (int i = 0; i < 10; ++i) world.Step(1.0 / 60);
+    for (auto _ : state) world.Step(1.0 / 60);
+    state.counters["labels_rasterised_per_frame"] =
+        benchmark::Counter(static_cast<double>(backend.scene().labelsRasterised()),
+                           benchmark::Counter::kAvgIterations);
+    world.SetBackend(nullptr);
+}
+BENCHMARK(SdlBusyBoardFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From nothing to the first drawn frame of the menu: backend, font, scene, pictures.
+void SdlStartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::World world(Assets());
+        engine::sdl::SdlBackend backend(Offscreen());
+        world.SetBackend(&backend);
+        world.SetBuildList(fivelanes::BuildList());
+        world.LoadSceneNow(0);
+        world.Step(1.0 / 60);
+        benchmark::DoNotOptimize(backend.framesDrawn());
+        world.SetBackend(nullptr);
+    }
+}
+BENCHMARK(SdlStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A redrawn frame whose one label changes every time: laying out and rasterising the label is
+// what the label cache saves (compare with SdlEmptyRedraw).
+void SdlRasteriseLabel(benchmark::State& state) {
+    engine::World world(Assets());
+    engine::sdl::SdlBackend backend(Offscreen());
+    world.SetBackend(&backend);
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* obj = engine::GameObject::Create("Label", canvas->transform());
+    obj->AddComponent<engine::RectTransform>()->Set({0.5f, 0.5f}, {0, 0}, {480, 200});
+    auto* text = obj->AddComponent<engine::Text>();
+    text->fontSize = 28;
+    int n = 0;
+    for (auto _ : state) {
+        text->SetText(
+            "<size=135%><color=orange>暴风雨</color></size>\n冰雨：开战时随机冻结其他路上至多" +
+            std::to_string(++n) + "名对手");
+        backend.Redraw(world);
+    }
+    world.SetBackend(nullptr);
+}
+BENCHMARK(SdlRasteriseLabel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SdlEmptyRedraw(benchmark::State& state) {
+    engine::World world(Assets());
+    engine::sdl::SdlBackend backend(Offscreen());
+    world.SetBackend(&backend);
+    for (auto _ : state) backend.Redraw(world);
+    world.SetBackend(nullptr);
+}
+BENCHMARK(SdlEmptyRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
