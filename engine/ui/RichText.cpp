@@ -154,7 +154,7 @@ class Parser {
         std::string name = Lower(body.substr(0, eq));
         std::string_view value = Unquote(body.substr(eq + 1));
         if (name == "size") {
-            auto v = ParseSize(value, Size());
+            auto v = ParseSize(value, base_);
             if (!v) return 0;
             Flush(false);
             sizes_.push_back(*v);

@@ -1,6 +1,6 @@
 #pragma once
 // Parsing of the rich-text tags the game's labels use: <align=left|center|right>, <size=N>,
-// <size=N%>, <color=name|#rrggbb|#rrggbbaa> and their closing tags, and line breaks.
+// <size=N%> (of the label's own size), <color=name|#rrggbb|#rrggbbaa> and their closing tags, and line breaks.
 // Unknown or malformed tags are kept as plain text.
 #include <optional>
 #include <string>

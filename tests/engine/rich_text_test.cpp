@@ -50,9 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NestedStyles",
                   "a<size=20>b<color=red>c</color>d</size>e",
                   {R("a", 40), R("b", 20), R("c", 20, kRed), R("d", 20), R("e", 40)}},
-        ParseCase{"PercentOfCurrentSize",
-                  "<size=50%>x<size=50%>y</size>z</size>",
-                  {R("x", 20), R("y", 10), R("z", 20)}},
+        // A percentage is of the label's own size, so <size=100%> returns to it.
+        ParseCase{"PercentOfTheLabelSize",
+                  "<size=50%>x<size=25%>y<size=100%>z</size></size>w",
+                  {R("x", 20), R("y", 10), R("z", 40), R("w", 20)}},
         ParseCase{"ColourStackAndForms",
                   "<color=red>r<COLOR=Blue>b</color>r</color><color=#00ff0080>g</color>"
                   "<color=#0000FF>h",
