@@ -1,7 +1,7 @@
 #pragma once
 // Parsing of the rich-text tags the game's labels use: <align=left|center|right>, <size=N>,
-// <size=N%> (of the label's own size), <color=name|#rrggbb|#rrggbbaa> and their closing tags, and line breaks.
-// Unknown or malformed tags are kept as plain text.
+// <size=N%> (of the label's own size), <color=name|#rrggbb|#rrggbbaa> and their closing tags, and
+// line breaks. Unknown or malformed tags are kept as plain text.
 #include <optional>
 #include <string>
 #include <string_view>
