@@ -194,9 +194,20 @@ void SdlStartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(SdlStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// A redrawn frame whose one label changes every time: laying out and rasterising the label is
-// what the label cache saves (compare with SdlEmptyRedraw).
-void SdlRasteriseLabel(benchmark::State& state) {
+// The frame when nothing has changed, for comparison with the frames below.
+void SdlEmptyRedraw(benchmark::State& state) {
+    engine::World world(Assets());
+    engine::sdl::SdlBackend backend(Offscreen());
+    world.SetBackend(&backend);
+    for (auto _ : state) backend.Redraw(world);
+    world.SetBackend(nullptr);
+}
+BENCHMARK(SdlEmptyRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Laying out, rasterising and uploading one two-line Chinese label, the work the label cache
+// saves in every frame in which the label has not changed (arg 1: changed every time; arg 0:
+// unchanged, served from the cache).
+void SdlLabelFrame(benchmark::State& state) {
     engine::World world(Assets());
     engine::sdl::SdlBackend backend(Offscreen());
     world.SetBackend(&backend);
@@ -206,24 +217,17 @@ void SdlRasteriseLabel(benchmark::State& state) {
     obj->AddComponent<engine::RectTransform>()->Set({0.5f, 0.5f}, {0, 0}, {480, 200});
     auto* text = obj->AddComponent<engine::Text>();
     text->fontSize = 28;
+    const bool change = state.range(0) != 0;
     int n = 0;
     for (auto _ : state) {
-        text->SetText(
-            "<size=135%><color=orange>暴风雨</color></size>\n冰雨：开战时随机冻结其他路上至多" +
-            std::to_string(++n) + "名对手");
-        backend.Redraw(world);
+        if (change || n == 0)
+            text->SetText(
+                "<size=135%><color=orange>暴风雨</color></size>\n冰雨：开战时随机冻结其他路上至多" +
+                std::to_string(++n) + "名对手");
+        backend.scene().Prepare(world);
     }
     world.SetBackend(nullptr);
 }
-BENCHMARK(SdlRasteriseLabel)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void SdlEmptyRedraw(benchmark::State& state) {
-    engine::World world(Assets());
-    engine::sdl::SdlBackend backend(Offscreen());
-    world.SetBackend(&backend);
-    for (auto _ : state) backend.Redraw(world);
-    world.SetBackend(nullptr);
-}
-BENCHMARK(SdlEmptyRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SdlLabelFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -44,6 +44,8 @@ class SceneRenderer {
     // drawn and false returned, so that an idle screen costs next to nothing. (The caller
     // redraws with Draw when the window's contents were lost.)
     bool DrawIfChanged(World& world);
+    // Works out the frame (rasterising labels that changed) without drawing it.
+    void Prepare(World& world);
 
     SDL_Renderer* renderer() const { return renderer_; }
     TextureCache& textures() { return textures_; }
@@ -98,7 +100,6 @@ class SceneRenderer {
         SDL_Color color;
         bool opaque;
     };
-    void Prepare(World& world);
     void Render();
     void DrawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], Rect uv, Rgba color,
                   bool opaque = false);

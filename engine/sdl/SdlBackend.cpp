@@ -235,8 +235,16 @@ Picture SdlBackend::Capture(World& world) {
             throw std::runtime_error(std::string("cannot draw off the window: ") + SDL_GetError());
     }
     SDL_SetRenderTarget(m.renderer, m.captureTarget);
-    m.scene->Draw(world);
-    Picture p = ReadPicture(m.renderer, kLogicalW, kLogicalH);
+    // The renderer's last frame is now the capture, not what the window shows.
+    m.redraw = true;
+    Picture p;
+    try {
+        m.scene->Draw(world);
+        p = ReadPicture(m.renderer, kLogicalW, kLogicalH);
+    } catch (...) {
+        SDL_SetRenderTarget(m.renderer, nullptr);
+        throw;
+    }
     SDL_SetRenderTarget(m.renderer, nullptr);
     return p;
 }

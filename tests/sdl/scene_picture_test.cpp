@@ -220,6 +220,35 @@ TEST_F(ScenePicture, LabelsAreRasterisedOnlyWhenTheyChange) {
     EXPECT_EQ(scene.labelsRasterised(), 3u);
 }
 
+TEST_F(ScenePicture, AnUnchangedFrameIsNotDrawnAgainButEveryChangeIs) {
+    auto* sr = sdltest::MakeSprite("S", sdltest::WhiteTexture(), 8, {0, 0, 0});
+    auto* canvas = Overlay();
+    auto* text = Element(canvas, {0, 300}, {400, 100})->AddComponent<engine::Text>();
+    text->SetText("回合 1/5");
+    auto& scene = offscreen.scene();
+    ASSERT_TRUE(scene.DrawIfChanged(runner.world()));
+    EXPECT_FALSE(scene.DrawIfChanged(runner.world()));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"a sprite moves", [&] { sr->transform()->SetPosition({0.5f, 0, 0}); }},
+        {"a sprite fades", [&] { sr->color.a = 0.5f; }},
+        {"a sprite turns", [&] { sr->transform()->SetLocalRotation(10); }},
+        {"a sprite is mirrored", [&] { sr->flipX = true; }},
+        {"a label's text changes", [&] { text->SetText("回合 2/5"); }},
+        {"a label's colour changes", [&] { text->color = {1, 0, 0, 1}; }},
+        {"an object is hidden", [&] { canvas->SetActive(false); }},
+        {"the camera's background changes",
+         [&] { const_cast<engine::Camera*>(engine::Camera::main())->background = {1, 1, 1, 1}; }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_TRUE(scene.DrawIfChanged(runner.world())) << c.name;
+        EXPECT_FALSE(scene.DrawIfChanged(runner.world())) << c.name << " (again)";
+    }
+}
+
 TEST_F(ScenePicture, DrawingOrderIsSortingOrderThenHierarchyWithOverlaysOnTop) {
     auto white = sdltest::WhiteTexture();
     auto sprite = [&](Rgba color, int order) {
