@@ -9,6 +9,10 @@
 #include "app/Balance.h"
 #include "app/BuildList.h"
 #include "app/Runner.h"
+#ifdef FIVELANES_HAVE_SDL
+#include "engine/World.h"
+#include "engine/sdl/SdlApp.h"
+#endif
 
 namespace fivelanes {
 namespace {
@@ -32,6 +36,9 @@ int RunApp(int argc, char** argv) {
     std::optional<std::uint64_t> seed;
     int fps = 60;
     std::string assets;
+    std::string screenshot;
+    int frames = 60;
+    int scene = 0;
     cli.add_flag("--version", version, "print the version and the scene build list");
     auto* headlessOpt = cli.add_flag("--headless", headless,
                                      "play a scripted match without a window and print its log");
@@ -45,6 +52,11 @@ int RunApp(int argc, char** argv) {
         ->check(CLI::Range(1, 1000));
     cli.add_option("--assets", assets, "a folder whose files replace the shipped assets")
         ->check(CLI::ExistingDirectory);
+    cli.add_option("--screenshot", screenshot,
+                   "render offscreen (no display needed) and save the last frame as a PNG");
+    cli.add_option("--frames", frames, "frames to run before the screenshot")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--scene", scene, "the build index of the scene to start in");
     CLI11_PARSE(cli, argc, argv);
 
     if (version) return PrintVersion();
@@ -74,9 +86,24 @@ int RunApp(int argc, char** argv) {
             return kRunFailed;
         }
     }
+#ifdef FIVELANES_HAVE_SDL
+    try {
+        engine::World world({FIVELANES_ASSETS_DIR, assets, seed.value_or(kDefaultSeed), true});
+        world.SetBuildList(BuildList());
+        if (!screenshot.empty())
+            return engine::sdl::RunScreenshot(world, scene, frames, fps, screenshot) ? kRunOk
+                                                                                     : kRunFailed;
+        engine::sdl::RunWindow(world, scene);
+        return kRunOk;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fivelanes: %s\n", e.what());
+        return kRunFailed;
+    }
+#else
     std::fprintf(
         stderr, "This build has no window; play a scripted match with --headless --script FILE.\n");
     return kRunFailed;
+#endif
 }
 
 }  // namespace fivelanes
