@@ -7,15 +7,9 @@
 #include "engine/Resources.h"
 #include "services/ServiceLocator.h"
 #include "shop/ShopManager.h"
+#include "shop/ShopSteps.h"
 
 namespace Shop {
-namespace {
-template <typename T>
-T* ComponentAt(engine::Transform* root, std::string_view path) {
-    engine::Transform* t = root ? root->Find(path) : nullptr;
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
-}  // namespace
 
 void ShopItem::Awake() {
     engine::Transform* bottom = transform()->Find("BottomTexts");

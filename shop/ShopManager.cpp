@@ -7,27 +7,19 @@
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
 #include "battle/HorseFactory.h"
-#include "battle/Road.h"
 #include "battle/RoadManager.h"
 #include "battle/StatusFactory.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "services/ServiceLocator.h"
 #include "shop/HorsePutter.h"
 #include "shop/ShopItem.h"
+#include "shop/ShopSteps.h"
 
 namespace Shop {
 namespace {
 // The key of the undo action among the open button's run-time actions.
 constexpr std::size_t kUndoKey = 1;
-
-template <typename T>
-T* ComponentAt(engine::Transform* root, std::string_view path) {
-    engine::Transform* t = root ? root->Find(path) : nullptr;
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
 }  // namespace
 
 void ShopManager::Awake() {
@@ -64,51 +56,19 @@ void ShopManager::SetCurRound(int value) {
 // ---------------------------------------------------------------- the panel
 
 void ShopManager::ShowShop() {
-    if (ifShow || ifAnim) return;
-    ifShow = true;
-    ifAnim = true;
-    for (auto& b : hideShopButtons)
-        if (auto* button = b.get()) button->gameObject()->SetActive(true);
-    StartRoutine(IeShowPanel());
+    if (BeginSlide(true, ifShow, ifAnim, hideShopButtons)) StartRoutine(IeShowPanel());
 }
 
 void ShopManager::HideShop() {
-    if (!ifShow || ifAnim) return;
-    ifShow = false;
-    ifAnim = true;
-    for (auto& b : hideShopButtons)
-        if (auto* button = b.get()) button->gameObject()->SetActive(false);
-    StartRoutine(IeHidePanel());
+    if (BeginSlide(false, ifShow, ifAnim, hideShopButtons)) StartRoutine(IeHidePanel());
 }
 
 engine::Routine ShopManager::IeShowPanel() {
-    if (auto* s = enter.get()) {
-        s->time = 0.2f;
-        s->Play();
-    }
-    engine::RectTransform* panel = PanelRect.get();
-    float x = panel ? panel->anchoredPosition().x : 0;
-    for (int i = 1; i <= loopTimes; ++i) {
-        if (panel)
-            panel->SetAnchoredPosition(
-                {x, height / static_cast<float>(loopTimes) * static_cast<float>(i) - height});
-        co_await engine::NextPhysicsStep{};
-    }
-    ifAnim = false;
-    if (panel) panel->SetAnchoredPosition({x, 0});
+    return SlidePanel(PanelRect, height, loopTimes, true, enter, ifAnim);
 }
 
 engine::Routine ShopManager::IeHidePanel() {
-    engine::RectTransform* panel = PanelRect.get();
-    float x = panel ? panel->anchoredPosition().x : 0;
-    for (int i = 1; i <= loopTimes; ++i) {
-        if (panel)
-            panel->SetAnchoredPosition(
-                {x, -(height / static_cast<float>(loopTimes)) * static_cast<float>(i)});
-        co_await engine::NextPhysicsStep{};
-    }
-    ifAnim = false;
-    if (panel) panel->SetAnchoredPosition({x, -height});
+    return SlidePanel(PanelRect, height, loopTimes, false, nullptr, ifAnim);
 }
 
 // ---------------------------------------------------------------- records and cards
@@ -127,21 +87,8 @@ PlayerInfo& ShopManager::Player(Team team) const {
     return *p;
 }
 
-engine::Image* ShopManager::OpenButtonImage() const {
-    auto* b = openButton.get();
-    return b ? b->GetComponent<engine::Image>() : nullptr;
-}
-
-Horse* ShopManager::MakeHorse(EHorse type, PlayerInfo& player) {
-    auto tpl = horseFactory->GetHorseObj(type);
-    if (!tpl) throw std::runtime_error("no object template for " + std::string(ToText(type)));
-    engine::GameObject* obj = engine::GameObject::Instantiate(*tpl, player.trans.get());
-    Horse* horse = obj ? obj->GetComponent<Horse>() : nullptr;
-    if (!horse)
-        throw std::runtime_error("the template of " + std::string(ToText(type)) + " has no Horse");
-    horse->horseTeam = curTeam;
-    horse->Init(statusFactory.get(), roadManager.get());
-    return horse;
+HorseMaker ShopManager::Maker() const {
+    return {horseFactory.get(), statusFactory.get(), roadManager.get()};
 }
 
 // ---------------------------------------------------------------- the human purchase
@@ -155,39 +102,27 @@ void ShopManager::ShopRequest(ShopItem* item) {
                              p.Coins(), item->price);
         return;
     }
-    if (auto* s = buy.get()) {
-        s->time = 0.2f;
-        s->Play();
-    }
+    PlayShopSound(buy.get());
     p.SetCoins(p.Coins() - item->price);
     p.ownHorses.push_back(item->type);
     engine::Log::Info("{0}购买{1}成功,剩余金币{2}", curTeam, item->type, p.Coins());
 
-    Horse* horse = MakeHorse(item->type, p);
-    engine::Vec2 mouse = engine::Input::mousePosition();
-    horse->transform()->SetPosition(
-        engine::Camera::main()->ScreenToWorldPoint({mouse.x, mouse.y, 10}));
-    if (auto* putter = horsePutter.get()) putter->SetHorse(horse);
+    HoldAtPointer(Maker().Make(item->type, p, curTeam), horsePutter.get());
     if (auto* rm = roadManager.get()) rm->ShowAllHalo(curTeam);
 
     // Cancel mode: the next click on the open button runs ShowShop, then the undo.
-    if (auto* image = OpenButtonImage()) image->texture = cancelButtonTex;
-    if (auto* b = openButton.get()) {
-        EHorse type = item->type;
-        int itemPrice = item->price;
-        b->onClick.AddListener(engine::Callback<>::Bind(
-            this, kUndoKey, [this, type, itemPrice] { Undo(type, itemPrice); }));
-    }
+    EHorse type = item->type;
+    int itemPrice = item->price;
+    SetCancelMode(openButton, cancelButtonTex,
+                  engine::Callback<>::Bind(this, kUndoKey,
+                                           [this, type, itemPrice] { Undo(type, itemPrice); }));
     undoArmed = true;
     HideShop();
 }
 
 void ShopManager::Undo(EHorse type, int itemPrice) {
     if (auto* rm = roadManager.get()) rm->HideAllHalo(curTeam);
-    if (auto* putter = horsePutter.get()) {
-        if (Horse* held = putter->HeldHorse()) engine::GameObject::Destroy(held->gameObject());
-        putter->cacheHorse = nullptr;
-    }
+    DropHeldHorse(horsePutter.get());
     PlayerInfo& p = Player(curTeam);
     p.SetCoins(p.Coins() + itemPrice);
     // The undone purchase is the latest one.
@@ -199,11 +134,7 @@ void ShopManager::Undo(EHorse type, int itemPrice) {
 
 void ShopManager::ResetButton() {
     undoArmed = false;
-    if (auto* b = openButton.get()) {
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener(engine::Callback<>(this, &ShopManager::ShowShop));
-    }
-    if (auto* image = OpenButtonImage()) image->texture = shopButtonTex;
+    SetShopMode(openButton, shopButtonTex, engine::Callback<>(this, &ShopManager::ShowShop));
 }
 
 // ---------------------------------------------------------------- turns
@@ -268,27 +199,7 @@ void ShopManager::RecoveryCoinText() {
 
 bool ShopManager::AIShopRequest(EHorse type, int num) {
     int itemPrice = horseFactory->GetHorsePrice(type);
-    PlayerInfo& p = Player(curTeam);
-    if (p.Coins() < itemPrice) {
-        engine::Log::Warning("AI购买{0}失败,AI所持有金币:{1},目标价格:{2}", type, p.Coins(),
-                             itemPrice);
-        return false;
-    }
-    // A lane that does not exist, or whose end is taken, is refused before anything is spent.
-    Road* road = roadManager ? roadManager->GetRoad(num) : nullptr;
-    if (!road || road->GetHorse(curTeam)) {
-        engine::Log::Warning("AI购买{0}失败,Road {1}不可放置", type, num);
-        return false;
-    }
-    if (auto* s = buy.get()) {
-        s->time = 0.2f;
-        s->Play();
-    }
-    p.SetCoins(p.Coins() - itemPrice);
-    p.ownHorses.push_back(type);
-    engine::Log::Info("AI购买{0}成功,剩余金币{1}", type, p.Coins());
-    Horse* horse = MakeHorse(type, p);
-    return road->SetHorse(horse);
+    return AIPurchase(Maker(), Player(curTeam), curTeam, type, itemPrice, num, buy.get());
 }
 
 }  // namespace Shop

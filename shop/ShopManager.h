@@ -20,9 +20,9 @@
 #include "services/EventSystem.h"
 #include "services/Service.h"
 #include "shop/IShop.h"
+#include "shop/ShopSteps.h"
 
 class GameCore;
-class Horse;
 class HorseFactory;
 class RoadManager;
 class StatusFactory;
@@ -88,10 +88,8 @@ class ShopManager : public Services::Service, public IShop {
     engine::Routine IeHidePanel();
     void Undo(EHorse type, int itemPrice);
     PlayerInfo& Player(Team team) const;
-    // The horse made for a purchase, under the buyer's holder, with its team, status factory
-    // and initialised skill.
-    Horse* MakeHorse(EHorse type, PlayerInfo& player);
-    engine::Image* OpenButtonImage() const;
+    // What a bought horse is made with: the catalogue, the status factory and the lanes.
+    HorseMaker Maker() const;
 
     int curRound = 1;
     bool undoArmed = false;

@@ -7,15 +7,13 @@
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
 #include "battle/HorseFactory.h"
-#include "battle/Road.h"
 #include "battle/RoadManager.h"
 #include "battle/StatusFactory.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "shop/HorsePutter.h"
 #include "shop/Repo/RepoItem.h"
+#include "shop/ShopSteps.h"
 
 namespace Shop::Repo {
 namespace {
@@ -83,79 +81,30 @@ void RepoManager::RandomInitRepo() {
 // ---------------------------------------------------------------- the panel
 
 void RepoManager::ShowShop() {
-    if (ifShow || ifAnim) return;
-    ifShow = true;
-    ifAnim = true;
-    for (auto& b : hideShopButtons)
-        if (auto* button = b.get()) button->gameObject()->SetActive(true);
-    StartRoutine(IeShowPanel());
+    if (BeginSlide(true, ifShow, ifAnim, hideShopButtons)) StartRoutine(IeShowPanel());
 }
 
 void RepoManager::HideShop() {
-    if (!ifShow || ifAnim) return;
-    ifShow = false;
-    ifAnim = true;
-    for (auto& b : hideShopButtons)
-        if (auto* button = b.get()) button->gameObject()->SetActive(false);
-    StartRoutine(IeHidePanel());
+    if (BeginSlide(false, ifShow, ifAnim, hideShopButtons)) StartRoutine(IeHidePanel());
 }
 
 engine::Routine RepoManager::IeShowPanel() {
-    if (auto* s = enter.get()) {
-        s->time = 0.2f;
-        s->Play();
-    }
-    engine::RectTransform* panel = panelRect.get();
-    float x = panel ? panel->anchoredPosition().x : 0;
-    for (int i = 1; i <= kSlideSteps; ++i) {
-        if (panel)
-            panel->SetAnchoredPosition(
-                {x, height / static_cast<float>(kSlideSteps) * static_cast<float>(i) - height});
-        co_await engine::NextPhysicsStep{};
-    }
-    ifAnim = false;
-    if (panel) panel->SetAnchoredPosition({x, 0});
+    return SlidePanel(panelRect, height, kSlideSteps, true, enter, ifAnim);
 }
 
 engine::Routine RepoManager::IeHidePanel() {
-    engine::RectTransform* panel = panelRect.get();
-    float x = panel ? panel->anchoredPosition().x : 0;
-    for (int i = 1; i <= kSlideSteps; ++i) {
-        if (panel)
-            panel->SetAnchoredPosition(
-                {x, -(height / static_cast<float>(kSlideSteps)) * static_cast<float>(i)});
-        co_await engine::NextPhysicsStep{};
-    }
-    ifAnim = false;
-    if (panel) panel->SetAnchoredPosition({x, -height});
-}
-
-engine::Image* RepoManager::OpenButtonImage() const {
-    auto* b = openButton.get();
-    return b ? b->GetComponent<engine::Image>() : nullptr;
+    return SlidePanel(panelRect, height, kSlideSteps, false, nullptr, ifAnim);
 }
 
 void RepoManager::ResetButton() {
     undoArmed = false;
-    if (auto* image = OpenButtonImage()) image->texture = shopButtonTex;
-    if (auto* b = openButton.get()) {
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener(engine::Callback<>(this, &RepoManager::ShowShop));
-    }
+    SetShopMode(openButton, shopButtonTex, engine::Callback<>(this, &RepoManager::ShowShop));
 }
 
 // ---------------------------------------------------------------- purchases
 
-Horse* RepoManager::MakeHorse(EHorse type, PlayerInfo& player, Team team) {
-    auto tpl = _horseFactory->GetHorseObj(type);
-    if (!tpl) throw std::runtime_error("no object template for " + std::string(ToText(type)));
-    engine::GameObject* obj = engine::GameObject::Instantiate(*tpl, player.trans.get());
-    Horse* horse = obj ? obj->GetComponent<Horse>() : nullptr;
-    if (!horse)
-        throw std::runtime_error("the template of " + std::string(ToText(type)) + " has no Horse");
-    horse->horseTeam = team;
-    horse->Init(_statusFactory.get(), _roadManager.get());
-    return horse;
+HorseMaker RepoManager::Maker() const {
+    return {_horseFactory.get(), _statusFactory.get(), _roadManager.get()};
 }
 
 void RepoManager::GetHorse(RepoItem* item) {
@@ -171,23 +120,15 @@ void RepoManager::GetHorse(RepoItem* item) {
         return;
     }
     p.SetCoins(p.Coins() - item->price);
-    if (auto* s = buy.get()) {
-        s->time = 0.2f;
-        s->Play();
-    }
-    Horse* horse = MakeHorse(item->type, p, Team::A);
-    engine::Vec2 mouse = engine::Input::mousePosition();
-    horse->transform()->SetPosition(
-        engine::Camera::main()->ScreenToWorldPoint({mouse.x, mouse.y, 10}));
-    if (auto* putter = _horsePutter.get()) putter->SetHorse(horse);
+    PlayShopSound(buy.get());
+    HoldAtPointer(Maker().Make(item->type, p, Team::A), _horsePutter.get());
     ++playerPuts;
     if (auto* rm = _roadManager.get()) rm->ShowAllHalo(Team::A);
 
     // Cancel mode: the next click on the open button runs ShowShop, then the undo.
     heldPrice = item->price;
-    if (auto* image = OpenButtonImage()) image->texture = cancelButtonTex;
-    if (auto* b = openButton.get())
-        b->onClick.AddListener(engine::Callback<>::Bind(this, kUndoKey, [this] { Undo(); }));
+    SetCancelMode(openButton, cancelButtonTex,
+                  engine::Callback<>::Bind(this, kUndoKey, [this] { Undo(); }));
     undoArmed = true;
     HideShop();
 }
@@ -196,32 +137,15 @@ void RepoManager::Undo() {
     if (auto* rm = _roadManager.get()) rm->HideAllHalo(Team::A);
     if (_playerInfo) _playerInfo->SetCoins(_playerInfo->Coins() + heldPrice);
     --playerPuts;
-    if (auto* putter = _horsePutter.get()) {
-        if (Horse* held = putter->HeldHorse()) engine::GameObject::Destroy(held->gameObject());
-        putter->cacheHorse = nullptr;
-    }
+    DropHeldHorse(_horsePutter.get());
     ResetButton();
 }
 
 bool RepoManager::AIShopRequest(EHorse type, int num) {
     if (!_aiInfo) return false;
-    PlayerInfo& p = *_aiInfo;
     int itemPrice = _horseFactory->GetHorsePrice(type);
-    if (p.Coins() < itemPrice) {
-        engine::Log::Warning("AI购买{0}失败,AI所持有金币:{1},目标价格:{2}", type, p.Coins(),
-                             itemPrice);
-        return false;
-    }
-    // A lane that does not exist, or whose end is taken, is refused before anything is spent.
-    Road* road = _roadManager ? _roadManager->GetRoad(num) : nullptr;
-    if (!road || road->GetHorse(Team::B)) {
-        engine::Log::Warning("AI购买{0}失败,Road {1}不可放置", type, num);
-        return false;
-    }
-    p.SetCoins(p.Coins() - itemPrice);
-    p.ownHorses.push_back(type);
-    engine::Log::Info("AI购买{0}成功,剩余金币{1}", type, p.Coins());
-    return road->SetHorse(MakeHorse(type, p, Team::B));
+    // No sound for the computer's purchase in the random mode.
+    return AIPurchase(Maker(), *_aiInfo, Team::B, type, itemPrice, num, nullptr);
 }
 
 // ---------------------------------------------------------------- turns

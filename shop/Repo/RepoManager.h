@@ -21,9 +21,9 @@
 #include "services/EventSystem.h"
 #include "services/Service.h"
 #include "shop/IShop.h"
+#include "shop/ShopSteps.h"
 
 class GameCore;
-class Horse;
 class HorseFactory;
 class RoadManager;
 class StatusFactory;
@@ -100,8 +100,8 @@ class RepoManager : public Services::Service, public IShop {
     engine::Routine IeShowPanel();
     engine::Routine IeHidePanel();
     void Undo();
-    Horse* MakeHorse(EHorse type, PlayerInfo& player, Team team);
-    engine::Image* OpenButtonImage() const;
+    // What a bought horse is made with: the catalogue, the status factory and the lanes.
+    HorseMaker Maker() const;
 
     int _curRound = 1;
     bool undoArmed = false;

@@ -35,6 +35,17 @@ TEST_F(MatchFixture, PanelSlidesInAndOutInLoopTimesPhysicsSteps) {
     EXPECT_EQ(runner.backend().playedSounds.size(), 1u) << "the slide out is silent";
 }
 
+TEST_F(MatchFixture, APanelDestroyedMidSlideIsLeftAloneAndTheSlideStillEnds) {
+    shop->ShowShop();
+    runner.Frame();
+    ASSERT_TRUE(shop->ifAnim);
+    engine::GameObject::Destroy(shop->PanelRect->gameObject());
+    runner.Frame();  // freed at the end of the frame, with the slide half done
+    ASSERT_FALSE(shop->PanelRect);
+    FinishSlide();
+    EXPECT_TRUE(shop->ifShow);
+}
+
 TEST_F(MatchFixture, PurchaseHoldsTheHorseAndUndoRestoresEverything) {
     PickByClicks(EHorse::高级骑士);
     PlayerInfo& a = Player(Team::A);
