@@ -170,30 +170,17 @@ void GameAI::AgainstAction() {
 }
 
 void GameAI::PressFollowAction() {
-    std::string log = "开始压制跟牌行为\n";
-    std::vector<Road*> lanes = GetVisibleRoads(log);
-    Utilities::Disturb(lanes);
-    if (lanes.empty()) {
-        log += "\t无可跟牌道路,进行随机行为";
-        engine::Log::Info(log);
-        RandomAction();
-        return;
-    }
-    Road* target = lanes.front();
-    std::vector<EHorse> candidates = FollowCandidates(target, true, true);
-    if (!candidates.empty() && coins() >= horseFactory->GetHorsePrice(candidates.front())) {
-        log += fmt::format("\t最终决策：在Road {0} 购买{1}", target->num(), candidates.front());
-        engine::Log::Info(log);
-        Buy(candidates.front(), target->num());
-        return;
-    }
-    log += fmt::format("\t无法购买可压制Road {0}的马匹，尝试进行僵持跟牌", target->num());
-    engine::Log::Info(log);
-    StalemateFollowAction();
+    FollowAction("开始压制跟牌行为\n", true, "\t无法购买可压制Road {0}的马匹，尝试进行僵持跟牌",
+                 &GameAI::StalemateFollowAction);
 }
 
 void GameAI::StalemateFollowAction() {
-    std::string log = "开始僵持跟牌行为\n";
+    FollowAction("开始僵持跟牌行为\n", false, "\t无法购买可压制Road {0}的马匹，尝试进行随机跟牌",
+                 &GameAI::RandomAction);
+}
+
+void GameAI::FollowAction(std::string log, bool stronger, std::string_view giveUp,
+                          void (GameAI::*fallback)()) {
     std::vector<Road*> lanes = GetVisibleRoads(log);
     Utilities::Disturb(lanes);
     if (lanes.empty()) {
@@ -203,16 +190,17 @@ void GameAI::StalemateFollowAction() {
         return;
     }
     Road* target = lanes.front();
-    std::vector<EHorse> candidates = FollowCandidates(target, false, false);
+    // Only the press-follow writes how many kinds passed its test.
+    std::vector<EHorse> candidates = FollowCandidates(target, stronger, stronger);
     if (!candidates.empty() && coins() >= horseFactory->GetHorsePrice(candidates.front())) {
         log += fmt::format("\t最终决策：在Road {0} 购买{1}", target->num(), candidates.front());
         engine::Log::Info(log);
         Buy(candidates.front(), target->num());
         return;
     }
-    log += fmt::format("\t无法购买可压制Road {0}的马匹，尝试进行随机跟牌", target->num());
+    log += fmt::format(fmt::runtime(giveUp), target->num());
     engine::Log::Info(log);
-    RandomAction();
+    (this->*fallback)();
 }
 
 void GameAI::RandomAction() {

@@ -99,6 +99,12 @@ class GameAI {
     // equal to the damage of the player's horse on `target`, shuffled. `logCount` writes how
     // many kinds passed the test before the price cut.
     std::vector<EHorse> FollowCandidates(Road* target, bool stronger, bool logCount);
+    // The two follow moves: `log` starts with the move's header; `stronger` picks the press
+    // test (greater damage) over the stalemate test (equal damage); when the target lane's
+    // candidate cannot be bought, `giveUp` (with the lane number) ends the log and `fallback`
+    // runs.
+    void FollowAction(std::string log, bool stronger, std::string_view giveUp,
+                      void (GameAI::*fallback)());
     // Catalogue damage as a weight: 0 counts as 1.
     std::vector<int> DamageWeights(const std::vector<EHorse>& kinds) const;
     void Buy(EHorse kind, int num);
