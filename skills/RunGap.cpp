@@ -5,6 +5,7 @@
 #include "battle/Horse.h"
 #include "battle/Road.h"
 #include "battle/RoadInfo.h"
+#include "battle/RoadManager.h"
 #include "engine/Log.h"
 #include "skills/SkillBoard.h"
 
@@ -30,3 +31,13 @@ void Buff(Horse* owner, const std::shared_ptr<RoadInfo>& ownerInfo,
 }
 
 }  // namespace RunGap
+
+void RunGapSkill::OnStart() {
+    Skill::OnStart();
+    // Taken whether silenced or not.
+    Horse* self = owner.get();
+    Road* road = self ? self->locateRoad.get() : nullptr;
+    if (road && (self->horseTeam == Team::A || self->horseTeam == Team::B))
+        ownerInfo = road->GetInfo(self->horseTeam);
+    if (RoadManager* manager = roadManager.get()) roads = manager->GetRoads();
+}
