@@ -9,11 +9,6 @@ void FireHorse::OnStart() {
     if (silented || !self) return;
     int lane = SkillBoard::LaneNum(self);
     if (lane <= 0) return;
-    RoadManager* manager = roadManager.get();
-    if (lane >= 2)
-        if (Horse* ally = SkillBoard::AllyOn(SkillBoard::LaneAt(manager, lane - 1), self))
-            ally->AddStatus(EStatus::FireHorse);
-    if (lane <= 4)
-        if (Horse* ally = SkillBoard::AllyOn(SkillBoard::LaneAt(manager, lane + 1), self))
-            ally->AddStatus(EStatus::FireHorse);
+    SkillBoard::ForNeighbourAllies(roadManager.get(), lane, self,
+                                   [](Horse* ally, int) { ally->AddStatus(EStatus::FireHorse); });
 }

@@ -20,6 +20,15 @@ Horse* HorseOn(const Road* road, Team team);
 // The horse of the owner's side on `road`, and the one of the other side.
 Horse* AllyOn(const Road* road, const Horse* owner);
 Horse* OpponentOn(const Road* road, const Horse* owner);
+// Calls `fn(ally, n)` for the owner's ally on the lane before `lane` (when `lane` is 2 or higher),
+// then for the one on the lane after it (when `lane` is 4 or lower); n is that lane's number.
+template <typename Fn>
+void ForNeighbourAllies(RoadManager* manager, int lane, const Horse* owner, Fn&& fn) {
+    if (lane >= 2)
+        if (Horse* ally = AllyOn(LaneAt(manager, lane - 1), owner)) fn(ally, lane - 1);
+    if (lane <= 4)
+        if (Horse* ally = AllyOn(LaneAt(manager, lane + 1), owner)) fn(ally, lane + 1);
+}
 // World x of the horse.
 float X(const Horse* horse);
 // |x of the horse's start point on its own lane - its current x|; 0 when it is on no lane.
