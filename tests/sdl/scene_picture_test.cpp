@@ -200,6 +200,37 @@ TEST_F(ScenePicture, ChineseLabelPutsItsInkInsideItsRectangle) {
     EXPECT_GT(redInk, 200);
 }
 
+TEST_F(ScenePicture, WorldSpaceLabelIsSizedAndPlacedByTheCamera) {
+    const Picture empty = Draw();
+    // A canvas on the board in world units: a 4x1 label at (-4, -3), text 0.6 units high.
+    runner.world().BeginBuild();
+    auto* obj = GameObject::Create("WorldCanvas");
+    obj->AddComponent<engine::Canvas>()->renderMode = engine::Canvas::RenderMode::WorldSpace;
+    obj->AddComponent<engine::RectTransform>()->sizeDelta = {19.2f, 10.8f};
+    auto* text = Element(obj, {-4, -3}, {4, 1})->AddComponent<engine::Text>();
+    text->fontSize = 0.6f;
+    text->SetText("五条赛道");
+    runner.world().EndBuild();
+    // On screen: x 360..760, rows 790..890.
+    Picture p = Draw();
+    int inside = CountDiff(empty, p, 360, 790, 760, 890);
+    EXPECT_GT(inside, 1500);  // about 60-pixel glyphs, not a speck
+    EXPECT_EQ(CountDiff(empty, p, 0, 0, sdltest::kW, sdltest::kH), inside);
+}
+
+TEST_F(ScenePicture, SliderFillsItsValueFromTheLeft) {
+    auto* canvas = Overlay();
+    auto* slider =
+        Element(canvas, {0, 0}, {400, 40})->AddComponent<engine::Slider>();  // x 760..1160
+    slider->color = {0, 0, 1, 1};
+    slider->fillColor = {0, 1, 0, 1};
+    slider->SetValue(0.25f);
+    Picture p = Draw();
+    EXPECT_TRUE(Near(ColorAt(p, 800, 540), kGreen));
+    EXPECT_TRUE(Near(ColorAt(p, 880, 540), kBlue));  // past a quarter
+    EXPECT_TRUE(Near(ColorAt(p, 1150, 540), kBlue));
+}
+
 TEST_F(ScenePicture, LabelsAreRasterisedOnlyWhenTheyChange) {
     auto* canvas = Overlay();
     auto* text = Element(canvas, {0, 0}, {400, 100})->AddComponent<engine::Text>();
@@ -232,15 +263,23 @@ TEST_F(ScenePicture, AnUnchangedFrameIsNotDrawnAgainButEveryChangeIs) {
         const char* name;
         std::function<void()> change;
     } cases[] = {
-        {"a sprite moves", [&] { sr->transform()->SetPosition({0.5f, 0, 0}); }},
+        {"a sprite moves",
+         [&] {
+             sr->transform()->SetPosition({0.5f, 0, 0});
+         }},
         {"a sprite fades", [&] { sr->color.a = 0.5f; }},
         {"a sprite turns", [&] { sr->transform()->SetLocalRotation(10); }},
         {"a sprite is mirrored", [&] { sr->flipX = true; }},
         {"a label's text changes", [&] { text->SetText("回合 2/5"); }},
-        {"a label's colour changes", [&] { text->color = {1, 0, 0, 1}; }},
+        {"a label's colour changes",
+         [&] {
+             text->color = {1, 0, 0, 1};
+         }},
         {"an object is hidden", [&] { canvas->SetActive(false); }},
         {"the camera's background changes",
-         [&] { const_cast<engine::Camera*>(engine::Camera::main())->background = {1, 1, 1, 1}; }},
+         [&] {
+             const_cast<engine::Camera*>(engine::Camera::main())->background = {1, 1, 1, 1};
+         }},
     };
     for (const auto& c : cases) {
         c.change();
