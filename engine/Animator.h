@@ -40,6 +40,8 @@ struct AnimationClip {
 
 class Animator : public Behaviour {
   public:
+    // Play on real time, unaffected by pause and game speed (menus, transitions).
+    bool unscaledTime = false;
     // Registers with the world, which advances live animators after Update.
     void Awake() override;
     void AddState(std::string name, AnimationClip clip) {
@@ -49,7 +51,7 @@ class Animator : public Behaviour {
     void Play(const std::string& state);
     const std::string& currentState() const { return current_; }
     bool playing() const { return playing_; }
-    // Stepped by the world after Update with the frame's game time.
+    // Stepped by the world after Update with the frame's game (or real) time.
     void Advance(float dt);
 
   private:

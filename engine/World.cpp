@@ -482,7 +482,9 @@ void World::Step(double realDeltaTime) {
     for (auto& r : animators)
         if (auto* a = static_cast<Animator*>(r.get());
             a && !a->destroyed() && a->isActiveAndEnabled())
-            Guarded(a, "Animator", [a, this] { a->Advance(time_.deltaTime); });
+            Guarded(a, "Animator", [a, this] {
+                a->Advance(a->unscaledTime ? time_.unscaledDeltaTime : time_.deltaTime);
+            });
 
     // 5. LateUpdate.
     Dispatch([](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });

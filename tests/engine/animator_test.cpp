@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -117,3 +118,28 @@ TEST_F(AnimatorTest, UnknownStateWarnsAndKeepsTheCurrentOne) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+TEST(AnimatorTime, AnUnscaledAnimatorPlaysWhileTheGameIsPaused) {
+    engine::headless::HeadlessRunner runner;
+    auto* obj = engine::GameObject::Create("anim");
+    auto* scaled = obj->AddComponent<engine::Animator>();
+    auto* real = engine::GameObject::Create("real")->AddComponent<engine::Animator>();
+    real->unscaledTime = true;
+    engine::AnimationClip clip;
+    clip.length = 0.5f;
+    clip.tracks.push_back({"", engine::AnimationTrack::Property::PositionX, {{0, 0}, {0.5f, 1}}});
+    scaled->AddState("Move", clip);
+    real->AddState("Move", clip);
+    scaled->Play("Move");
+    real->Play("Move");
+    runner.world().time().timeScale = 0;
+    runner.Frames(40);
+    EXPECT_FALSE(real->playing());
+    EXPECT_FLOAT_EQ(real->transform()->localPosition().x, 1);
+    EXPECT_TRUE(scaled->playing());
+    EXPECT_FLOAT_EQ(scaled->transform()->localPosition().x, 0);
+}
+
+}  // namespace
