@@ -11,6 +11,7 @@
 #include "app/Runner.h"
 #ifdef FIVELANES_HAVE_SDL
 #include "engine/World.h"
+#include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlApp.h"
 #endif
 
@@ -40,11 +41,11 @@ int RunApp(int argc, char** argv) {
     int frames = 60;
     int scene = 0;
     cli.add_flag("--version", version, "print the version and the scene build list");
-    auto* headlessOpt = cli.add_flag("--headless", headless,
-                                     "play a scripted match without a window and print its log");
-    cli.add_option("--script", scriptFile, "the match script (with --headless)")
-        ->check(CLI::ExistingFile)
-        ->needs(headlessOpt);
+    cli.add_flag("--headless", headless,
+                 "play a scripted match without a window and print its log");
+    cli.add_option("--script", scriptFile,
+                   "the match script (with --headless, or played before --screenshot)")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--balance", balance,
                  "draw 10000 price-3 kinds as the computer does and print each kind's share");
     cli.add_option("--seed", seed, "the random seed (overrides the script's seed line)");
@@ -54,15 +55,27 @@ int RunApp(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", screenshot,
                    "render offscreen (no display needed) and save the last frame as a PNG");
-    cli.add_option("--frames", frames, "frames to run before the screenshot")
-        ->check(CLI::Range(1, 1000000));
+    auto* framesOpt =
+        cli.add_option("--frames", frames,
+                       "frames to run before the screenshot (after the script, if any)")
+            ->check(CLI::Range(1, 1000000));
     cli.add_option("--scene", scene, "the build index of the scene to start in");
     CLI11_PARSE(cli, argc, argv);
 
     if (version) return PrintVersion();
     if (balance)
         return RunBalance(FIVELANES_ASSETS_DIR, assets, seed.value_or(kDefaultSeed), std::cout);
-    if (headless) {
+#ifndef FIVELANES_HAVE_SDL
+    if (!screenshot.empty()) {
+        std::fprintf(stderr, "This build has no window, so it cannot draw a screenshot.\n");
+        return kRunFailed;
+    }
+#endif
+    if (!headless && !scriptFile.empty() && screenshot.empty()) {
+        std::fprintf(stderr, "--script needs --headless or --screenshot OUT.png\n");
+        return kRunBadScript;
+    }
+    if (headless || !scriptFile.empty()) {
         if (scriptFile.empty()) {
             std::fprintf(stderr, "--headless needs --script FILE\n");
             return kRunBadScript;
@@ -76,8 +89,22 @@ int RunApp(int argc, char** argv) {
         options.fps = fps;
         options.assetsRoot = FIVELANES_ASSETS_DIR;
         options.assetsOverlay = assets;
+#ifdef FIVELANES_HAVE_SDL
+        // A screenshot after a script: the picture of the match where the script left it.
+        bool saved = false;
+        if (!screenshot.empty()) {
+            const int extraFrames = framesOpt->count() ? frames : 0;
+            options.atEnd = [&](engine::World& w) {
+                for (int i = 0; i < extraFrames; ++i) w.Step(1.0 / fps);
+                saved = engine::sdl::SaveScreenshot(w, screenshot);
+            };
+        }
+#endif
         try {
             int code = RunScript(options, std::cout);
+#ifdef FIVELANES_HAVE_SDL
+            if (!screenshot.empty()) code = saved ? kRunOk : kRunFailed;
+#endif
             std::cout.flush();
             return code;
         } catch (const std::exception& e) {

@@ -60,6 +60,7 @@ engine::Vec2 ScreenCentre(const engine::GameObject* widget) {
 
 class Match {
   public:
+    engine::World& world() { return runner_.world(); }
     Match(const RunnerOptions& options, std::uint64_t seed, std::ostream& out)
         : runner_({options.assetsRoot, options.assetsOverlay, seed, false}, 1.0 / options.fps),
           fps_(options.fps),
@@ -402,6 +403,7 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
         // An `end` that timed out ends the output.
         if (c.kind == ScriptCommand::Kind::End && !match.ended()) break;
     }
+    if (options.atEnd) options.atEnd(match.world());
     if (!match.ended()) {
         out << "result: unfinished\n";
         return kRunUnfinished;

@@ -11,9 +11,14 @@
 // output, byte for byte.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+
+namespace engine {
+class World;
+}
 
 namespace fivelanes {
 
@@ -31,6 +36,8 @@ struct RunnerOptions {
     std::filesystem::path assetsRoot;
     // Files here replace the shipped assets of the same relative path.
     std::filesystem::path assetsOverlay;
+    // Called once the script has run, with the match's world still alive (for a screenshot).
+    std::function<void(engine::World&)> atEnd;
 };
 
 // The seed when neither the command line nor the script gives one.
