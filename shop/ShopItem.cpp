@@ -59,6 +59,8 @@ void ShopItem::ShowKind() {
     HorseFactory* factory = horseFactory.get();
     if (auto* t = damageText.get()) t->SetText(std::to_string(factory->GetHorseDamage(type)));
     if (auto* t = speedText.get()) t->SetText(std::to_string(factory->GetHorseSpeed(type)));
+    if (auto* t = ComponentAt<engine::Text>(transform(), "Price/Text"))
+        t->SetText(std::to_string(price));
     if (auto* d = descRoot.get()) {
         d->SetActive(true);
         desctext = ComponentAt<engine::Text>(d->transform(), "DescBg/DescText");
