@@ -16,8 +16,10 @@
 
 namespace {
 
-constexpr engine::Vec2 kDamagePos{-0.35f, -0.45f};
-constexpr engine::Vec2 kSpeedPos{0.35f, -0.45f};
+constexpr engine::Vec2 kDamagePos{-0.3f, -0.42f};
+constexpr engine::Vec2 kSpeedPos{0.3f, -0.42f};
+// The number badges: 64 px pictures drawn 0.4 units wide, readable on a phone.
+constexpr float kBadgePixelsPerUnit = 160;
 // The labels' canvas: 100 canvas units to a world unit.
 constexpr float kCanvasScale = 0.01f;
 
@@ -33,7 +35,7 @@ void AddLabel(engine::Transform* canvas, const char* name, engine::Vec2 pos) {
     obj->AddComponent<engine::RectTransform>()->Set(
         {0.5f, 0.5f}, {pos.x / kCanvasScale, pos.y / kCanvasScale}, {40, 40});
     auto* text = obj->AddComponent<engine::Text>();
-    text->fontSize = 26;
+    text->fontSize = 30;
     text->color = {1, 1, 1, 1};
 }
 
@@ -41,7 +43,7 @@ void AddBackground(engine::Transform* holder, const char* name, engine::Vec2 pos
     engine::GameObject* obj = engine::GameObject::Create(name, holder);
     obj->transform()->SetLocalPosition({pos.x, pos.y, 0});
     auto* sr = obj->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = WholeSprite(name, kHorsePixelsPerUnit);
+    sr->sprite = WholeSprite(name, kBadgePixelsPerUnit);
     sr->sortingOrder = 11;
 }
 
