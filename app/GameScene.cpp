@@ -27,12 +27,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-engine::AudioSource* Sound(const char* name, const char* clip, engine::Transform* parent) {
-    auto* source = GameObject::Create(name, parent)->AddComponent<engine::AudioSource>();
-    source->clip = engine::Resources::LoadSound(clip);
-    return source;
-}
-
 // A lane end: the pad the player clicks (a touch-sized collider) and its highlight.
 void Marker(const char* name, float x, engine::Transform* road) {
     GameObject* marker = GameObject::Create(name, road);
@@ -92,9 +86,9 @@ void BuildBoard() {
         auto* road = obj->AddComponent<Road>();
         Marker("LeftStart", kLeftStartX, obj->transform());
         Marker("RightStart", kRightStartX, obj->transform());
-        road->onwin = Sound("WinSound", "win", obj->transform());
-        road->onput = Sound("PutSound", "put", obj->transform());
-        road->onhit = Sound("HitSound", "hit", obj->transform());
+        road->onwin = layout::Sound("WinSound", "win", obj->transform());
+        road->onput = layout::Sound("PutSound", "put", obj->transform());
+        road->onhit = layout::Sound("HitSound", "hit", obj->transform());
     }
 }
 
@@ -115,8 +109,8 @@ engine::Transform* BuildMatchCanvas() {
             layout::Rect("ScoreText", back->transform(), {0.5f, 0.5f}, {0, 0}, {200, 110}), "0",
             72);
     };
-    teamScore("TeamABg", -280, {0.25f, 0.45f, 0.95f, 0.9f});
-    teamScore("TeamBBg", 280, {0.92f, 0.3f, 0.26f, 0.9f});
+    teamScore("TeamABg", -280, layout::kTeamAColour);
+    teamScore("TeamBBg", 280, layout::kTeamBColour);
 
     // The start button: in the middle of the board, shown once nobody can buy any more.
     GameObject* start = layout::Rect("StartButton", canvas, {0.5f, 0.5f}, {0, 0}, {420, 160});

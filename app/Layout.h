@@ -1,31 +1,31 @@
 #pragma once
-// Small helpers for writing scene layouts in C++: interface rectangles with a picture or a text,
-// sprites on the board. Layouts run inside a scene build, so Awake of what they add runs after
-// the whole tree exists.
-#include <string>
+// Small helpers for writing scene layouts in C++: interface rectangles with a picture or a text
+// (the front end's builders), sprites on the board and sound sources. Layouts run inside a scene
+// build, so Awake of what they add runs after the whole tree exists.
 #include <string_view>
 
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
-#include "engine/Math.h"
 #include "engine/Sprite.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "frontend/Widgets.h"
 
 namespace fivelanes::layout {
 
+// The teams' colours behind their scores and coins: team A blue, team B red.
+inline constexpr engine::Rgba kTeamAColour{0.25f, 0.45f, 0.95f, 0.9f};
+inline constexpr engine::Rgba kTeamBColour{0.92f, 0.3f, 0.26f, 0.9f};
+
 // An interface element under `parent`, anchored at `anchor` of the parent's rectangle.
-engine::GameObject* Rect(std::string name, engine::Transform* parent, engine::Vec2 anchor,
-                         engine::Vec2 position, engine::Vec2 size,
-                         engine::Vec2 pivot = {0.5f, 0.5f});
+using widgets::Rect;
 // An Image showing the named picture (or a plain rectangle of `color` for an empty name).
-engine::Image* Picture(engine::GameObject* obj, std::string_view texture,
-                       engine::Rgba color = {1, 1, 1, 1});
+using widgets::Picture;
 // A text label filling its element.
-engine::Text* Label(engine::GameObject* obj, std::string text, float fontSize,
-                    engine::Rgba color = {1, 1, 1, 1},
-                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+using widgets::Label;
+
 // A sprite of the whole named picture at `pixelsPerUnit`.
 engine::SpriteRenderer* BoardSprite(engine::GameObject* obj, std::string_view texture,
                                     float pixelsPerUnit, int sortingOrder);
+// A child object `name` of `parent` with a sound source playing the named clip.
+engine::AudioSource* Sound(const char* name, const char* clip, engine::Transform* parent);
 
 }  // namespace fivelanes::layout

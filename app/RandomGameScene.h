@@ -14,8 +14,6 @@ inline constexpr int kRepoCardsPerPrice = 3;
 // Repository panel geometry in screen pixels: two rows of two price groups.
 inline constexpr float kRepoPanelWidth = 1500;
 inline constexpr float kRepoPanelHeight = 500;
-inline constexpr float kRepoCardWidth = 160;
-inline constexpr float kRepoCardHeight = 210;
 
 void BuildRandomGameScene(engine::Scene& scene);
 

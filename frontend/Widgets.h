@@ -32,7 +32,7 @@ engine::GameObject* Fill(const std::string& name, engine::Transform* parent);
 engine::Image* Picture(engine::GameObject* obj, const std::string& texture,
                        engine::Rgba color = kClear, bool preserveAspect = false);
 engine::Text* Label(engine::GameObject* obj, const std::string& text, float fontSize,
-                    engine::Rgba color,
+                    engine::Rgba color = kClear,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // The "Panel" picture on `obj`, made opaque by a backing of its inner colour inset within its
 // border (the picture itself is translucent).
