@@ -94,7 +94,7 @@ int RunApp(int argc, char** argv) {
         bool saved = false;
         if (!screenshot.empty()) {
             const int extraFrames = framesOpt->count() ? frames : 0;
-            options.atEnd = [&](engine::World& w) {
+            options.atEnd = [&saved, &screenshot, fps, extraFrames](engine::World& w) {
                 for (int i = 0; i < extraFrames; ++i) w.Step(1.0 / fps);
                 saved = engine::sdl::SaveScreenshot(w, screenshot);
             };

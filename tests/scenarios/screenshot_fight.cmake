@@ -4,7 +4,7 @@
 set(png ${CMAKE_CURRENT_BINARY_DIR}/screenshot_fight.png)
 file(REMOVE ${png})
 execute_process(
-  COMMAND ${FIVELANES} --screenshot ${png} --script ${SCENARIOS}/screenshot_fight.txt
+  COMMAND ${FIVELANES} --screenshot ${png} --script ${SCENARIOS}/screenshot_fight.txt --frames 5
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   RESULT_VARIABLE code)
