@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "app/SceneServices.h"
 #include "engine/Animator.h"
-#include "engine/Camera.h"
 #include "engine/Physics2D.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
@@ -58,9 +58,7 @@ engine::Text* TeamScore(engine::Transform* canvas, const char* name, const char*
 }  // namespace
 
 void BuildEndScene(engine::Scene& /*scene*/) {
-    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-    camera->transform()->SetLocalPosition({0, 0, -10});
-    camera->AddComponent<engine::Camera>();
+    BuildMainCamera();
 
     Sprite(engine::GameObject::Create("EndBackground"), "EndBackground", 0);
 

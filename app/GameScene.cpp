@@ -4,21 +4,19 @@
 
 #include "app/Layout.h"
 #include "app/MatchControls.h"
+#include "app/SceneServices.h"
 #include "app/ShopLayout.h"
 #include "battle/GameCore.h"
 #include "battle/HorseFactory.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
 #include "battle/StatusFactory.h"
-#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Physics2D.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "frontend/BGM.h"
-#include "services/EventSystem.h"
 #include "services/SceneController.h"
 
 namespace fivelanes {
@@ -48,31 +46,18 @@ bool KeptSceneController() {
 }  // namespace
 
 void BuildMatchServices() {
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->transform()->SetPosition({0, 0, -10});
-    cam->AddComponent<engine::Camera>()->orthographicSize = 5.4f;
+    // The camera's default orthographic size, 5.4, shows the board at 100 pixels a unit.
+    BuildMainCamera();
 
-    // The controller keeps its object across loads; the bus lives on the same object so that
-    // the end scene still finds it.
     // Coming from the menu, the menu's controller and bus are kept and serve the match (the end
     // scene destroys them); only a match opened on its own brings a pair of its own.
-    if (!KeptSceneController()) {
-        GameObject* control = GameObject::Create("SceneController");
-        control->AddComponent<Services::EventSystem>();
-        auto* controller = control->AddComponent<Services::SceneController>();
-        controller->async = false;
-        controller->needConfirm = false;
-    }
+    if (!KeptSceneController()) BuildSceneController();
 
     GameObject* factories = GameObject::Create("Factories");
     factories->AddComponent<HorseFactory>();
     factories->AddComponent<StatusFactory>();
 
-    // The run's sound service; a copy from an earlier scene (the menu) is kept instead of this one.
-    GameObject* sound = GameObject::Create("BGM");
-    auto* win = sound->AddComponent<engine::AudioSource>();
-    win->clip = engine::Resources::LoadSound("endwin");
-    sound->AddComponent<BGM>()->win = win;
+    BuildSoundService();
 
     GameObject::Create("RoadManager")->AddComponent<RoadManager>();
     GameObject::Create("GameCore")->AddComponent<GameCore>();

@@ -3,17 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneServices.h"
 #include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Camera.h"
-#include "engine/Resources.h"
-#include "frontend/BGM.h"
 #include "frontend/HelpPanel.h"
 #include "frontend/MenuLogic.h"
 #include "frontend/PlayModeConfig.h"
 #include "frontend/Widgets.h"
-#include "services/EventSystem.h"
-#include "services/SceneController.h"
 
 namespace fivelanes {
 namespace {
@@ -27,23 +22,10 @@ constexpr float kTitleY = 290;
 // The services the menu brings: the ones a finished match leaves behind are gone by now, and
 // the ones kept for the whole run (play mode, sound) destroy these copies if they exist.
 void BuildServices() {
-    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-    camera->transform()->SetLocalPosition({0, 0, -10});
-    camera->AddComponent<engine::Camera>();
-
-    engine::GameObject* control = engine::GameObject::Create("SceneController");
-    control->AddComponent<Services::EventSystem>();
-    auto* controller = control->AddComponent<Services::SceneController>();
-    // Synchronous loads, as a match opened on its own has them; nothing waits for confirmation.
-    controller->async = false;
-    controller->needConfirm = false;
-
+    BuildMainCamera();
+    BuildSceneController();
     engine::GameObject::Create("PlayModeConfig")->AddComponent<Cores::PlayModeConfig>();
-
-    engine::GameObject* sound = engine::GameObject::Create("BGM");
-    auto* win = sound->AddComponent<engine::AudioSource>();
-    win->clip = engine::Resources::LoadSound("endwin");
-    sound->AddComponent<BGM>()->win = win;
+    BuildSoundService();
 }
 
 // A handler of the menu's logic as a button's click action.
@@ -63,25 +45,33 @@ engine::GameObject* BuildTitle(engine::Transform* canvas) {
     return title;
 }
 
+// A button of the menu and the handler it calls.
+struct MenuEntry {
+    const char* name;
+    const char* caption;
+    void (MenuLogic::*handler)();
+};
+
+// A column of buttons under `parent`, the first at `y`, each `dy` below the one before.
+template <std::size_t N>
+void ButtonColumn(engine::Transform* parent, const MenuEntry (&entries)[N], float y, float dy,
+                  Vec2 size, float fontSize, engine::Ref<MenuLogic> logic) {
+    for (const MenuEntry& e : entries) {
+        widgets::MakeButton(e.name, parent, kCentre, {0, y}, size, "Button", e.caption, fontSize,
+                            Call(logic, e.handler));
+        y -= dy;
+    }
+}
+
 engine::GameObject* BuildModeButtons(engine::Transform* canvas, engine::Ref<MenuLogic> logic) {
     engine::GameObject* group = widgets::Fill("Buttons", canvas);
-    struct Entry {
-        const char* name;
-        const char* caption;
-        void (MenuLogic::*handler)();
-    };
-    const Entry entries[] = {
+    const MenuEntry entries[] = {
         {"StartButton", "双人对战", &MenuLogic::StartButtonOnClick},
         {"AIButton", "人机对战", &MenuLogic::OpenAIModePanel},
         {"RandomButton", "随机模式", &MenuLogic::RandomButton},
         {"HelpButton", "游戏帮助", &MenuLogic::OpenHelpPanel},
     };
-    float y = 20;
-    for (const Entry& e : entries) {
-        widgets::MakeButton(e.name, group->transform(), kCentre, {0, y}, kButtonSize, "Button",
-                            e.caption, 44, Call(logic, e.handler));
-        y -= 132;
-    }
+    ButtonColumn(group->transform(), entries, 20, 132, kButtonSize, 44, logic);
     return group;
 }
 
@@ -91,23 +81,13 @@ engine::GameObject* BuildAIModePanel(engine::Transform* canvas, engine::Ref<Menu
     widgets::OpaquePanel(panel);
     widgets::Label(widgets::Rect("Caption", panel->transform(), kCentre, {0, 225}, {360, 70}),
                    "选择难度", 40, widgets::kGold);
-    struct Entry {
-        const char* name;
-        const char* caption;
-        void (MenuLogic::*handler)();
-    };
-    const Entry levels[] = {
+    const MenuEntry levels[] = {
         {"EasyButton", "简单", &MenuLogic::EasyButton},
         {"NormalButton", "普通", &MenuLogic::NormalButton},
         {"HardButton", "困难", &MenuLogic::HardButton},
         {"ExtremeHardButton", "极难", &MenuLogic::ExtremeHardButton},
     };
-    float y = 120;
-    for (const Entry& e : levels) {
-        widgets::MakeButton(e.name, panel->transform(), kCentre, {0, y}, {300, 96}, "Button",
-                            e.caption, 38, Call(logic, e.handler));
-        y -= 110;
-    }
+    ButtonColumn(panel->transform(), levels, 120, 110, {300, 96}, 38, logic);
     panel->SetActive(false);
     return panel;
 }
