@@ -10,6 +10,7 @@
 #include "app/BuildList.h"
 #include "app/Script.h"
 #include "app/ShopFront.h"
+#include "app/StreamSink.h"
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
 #include "battle/Road.h"
@@ -35,18 +36,6 @@ constexpr int kMenuScene = 0;
 constexpr int kMatchScene = 1;
 constexpr int kRandomScene = 2;
 
-// Writes each log line as it happens, so that the runner's own lines fall in between in order.
-class StreamSink : public engine::LogSink {
-  public:
-    explicit StreamSink(std::ostream& out) : out_(out) {}
-    void Write(const engine::LogEntry& entry) override {
-        out_ << engine::LevelName(entry.level) << ": " << entry.text << '\n';
-    }
-
-  private:
-    std::ostream& out_;
-};
-
 struct Refused {
     std::string why;
 };
@@ -62,10 +51,10 @@ class Match {
   public:
     engine::World& world() { return runner_.world(); }
     Match(const RunnerOptions& options, std::uint64_t seed, std::ostream& out)
-        : runner_({options.assetsRoot, options.assetsOverlay, seed, false}, 1.0 / options.fps),
-          fps_(options.fps),
-          out_(out),
-          sink_(out) {
+        : out_(out),
+          sink_(out),
+          runner_({options.assetsRoot, options.assetsOverlay, seed, false}, 1.0 / options.fps),
+          fps_(options.fps) {
         runner_.world().AddLogSink(&sink_);
         // Every line goes to the output as it happens; the runner's in-memory copy of the log
         // would only grow with a long script of many matches.
@@ -370,10 +359,12 @@ class Match {
         return t ? t->gameObject() : nullptr;
     }
 
+    std::ostream& out_;
+    // Declared before the runner, so that it outlives the world that writes to it: the world's
+    // teardown runs every object's OnDisable and OnDestroy, which may log.
+    StreamSink sink_;
     engine::headless::HeadlessRunner runner_;
     int fps_;
-    std::ostream& out_;
-    StreamSink sink_;
     engine::Ref<GameCore> core_;
     ShopFront shop_;
     // Team B is the computer (against the computer and in the random mode).

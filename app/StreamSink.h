@@ -1,0 +1,21 @@
+#pragma once
+// A log sink that writes each line to a stream as it happens, as "info: TEXT",
+// "warning: TEXT" or "error: TEXT", so that a caller's own lines fall in between in order.
+#include <ostream>
+
+#include "engine/Log.h"
+
+namespace fivelanes {
+
+class StreamSink : public engine::LogSink {
+  public:
+    explicit StreamSink(std::ostream& out) : out_(out) {}
+    void Write(const engine::LogEntry& entry) override {
+        out_ << engine::LevelName(entry.level) << ": " << entry.text << '\n';
+    }
+
+  private:
+    std::ostream& out_;
+};
+
+}  // namespace fivelanes
