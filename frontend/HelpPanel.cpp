@@ -9,6 +9,7 @@
 #include "engine/Resources.h"
 #include "frontend/HelpButton.h"
 #include "frontend/Widgets.h"
+#include "shop/HorseDesc.h"
 
 namespace {
 
@@ -64,10 +65,9 @@ void BuildHorseCard(engine::Transform* page, const horseUnit& unit, Vec2 positio
                        "   速度 " + std::to_string(unit.speed) + "   价格 " +
                        std::to_string(unit.price) + "</color>",
                    32, widgets::kGold, engine::TextAnchor::MiddleLeft);
-    const std::string& desc =
-        unit.description.empty() ? std::string("无特殊技能") : unit.description;
     widgets::Label(widgets::Rect("Desc", card->transform(), {0, 1}, {150, -54}, {615, 92}, {0, 1}),
-                   desc, 23, widgets::kPaper, engine::TextAnchor::UpperLeft);
+                   unit.description.empty() ? HorseDesc::kNoSkill : unit.description, 23,
+                   widgets::kPaper, engine::TextAnchor::UpperLeft);
 }
 
 std::vector<horseUnit> LoadCatalogue() {
