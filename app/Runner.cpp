@@ -185,6 +185,12 @@ class Match {
         auto* p = putter();
         return p ? p->HeldHorse() : nullptr;
     }
+    // The open button opens the panel, or takes back a purchase that is not placed yet.
+    void ClickOpenButton() {
+        engine::Button* button = shop().openButton();
+        if (!button) throw Refused{"the shop has no open button"};
+        runner_.Click(ScreenCentre(button->gameObject()));
+    }
     int Frames(double seconds) const { return static_cast<int>(std::ceil(seconds * fps_)) + 2; }
     void WaitForSlides() {
         runner_.RunUntil([this] { return !shop_ || !shop_.ifAnim(); }, Frames(5));
@@ -225,7 +231,7 @@ class Match {
             throw Refused{fmt::format("{} already holds a horse: place it or undo", ToText(team))};
         WaitForSlides();
         if (!shop().ifShow()) {
-            runner_.Click(ScreenCentre(shop().openButton()->gameObject()));
+            ClickOpenButton();
             WaitForSlides();
             if (!shop().ifShow()) throw Refused{"the shop did not open"};
         }
@@ -259,7 +265,7 @@ class Match {
         RequireTurn(team);
         if (!held()) throw Refused{fmt::format("{} has no purchase to undo", ToText(team))};
         WaitForSlides();
-        runner_.Click(ScreenCentre(shop().openButton()->gameObject()));
+        ClickOpenButton();
         if (held()) throw Refused{"the purchase could not be undone"};
         WaitForSlides();
     }
