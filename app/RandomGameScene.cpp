@@ -64,12 +64,8 @@ Transform* BuildRepoCanvas() {
     GameObject* open = Rect("RepoButton", repoObj->transform(), {0.5f, 0}, {0, 100}, {170, 170});
     Picture(open, "deck");
     repo->openButton = open->AddComponent<engine::Button>();
-    CoinLabel("PlayerCoins", -230, kTeamAColour, open->transform());
-    CoinLabel("AICoins", 230, kTeamBColour, open->transform());
-    repo->playerCoinText =
-        open->transform()->Find("PlayerCoins/Text")->gameObject()->GetComponent<engine::Text>();
-    repo->aiCoinText =
-        open->transform()->Find("AICoins/Text")->gameObject()->GetComponent<engine::Text>();
+    repo->playerCoinText = CoinLabel("PlayerCoins", -230, kTeamAColour, open->transform());
+    repo->aiCoinText = CoinLabel("AICoins", 230, kTeamBColour, open->transform());
 
     repo->_horsePutter =
         GameObject::Create("HorsePutter", repoObj->transform())->AddComponent<Shop::HorsePutter>();

@@ -31,11 +31,11 @@ engine::Text* RoundLabel(const char* name, Transform* canvas) {
     return Label(Rect("Text", round->transform(), {0.5f, 0.5f}, {0, 0}, {260, 110}), "1/5", 64);
 }
 
-void CoinLabel(const char* name, float x, engine::Rgba colour, Transform* button) {
+engine::Text* CoinLabel(const char* name, float x, engine::Rgba colour, Transform* button) {
     GameObject* box = Rect(name, button, {0.5f, 0.5f}, {x, 0}, {230, 96});
     Picture(box, "", colour);
     Picture(Rect("Icon", box->transform(), {0, 0.5f}, {46, 0}, {64, 64}), "Coin");
-    Label(Rect("Text", box->transform(), {0, 0.5f}, {150, 0}, {130, 96}), "10", 60);
+    return Label(Rect("Text", box->transform(), {0, 0.5f}, {150, 0}, {130, 96}), "10", 60);
 }
 
 GameObject* CardFrame(std::string name, Transform* parent, engine::Vec2 anchor,

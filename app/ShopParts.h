@@ -20,8 +20,8 @@ inline constexpr float kCardHeight = 210;
 engine::Transform* ShopCanvas(const char* name);
 // The round label `name` between the two scores, showing "1/5" until the first turn passes.
 engine::Text* RoundLabel(const char* name, engine::Transform* canvas);
-// A coin label beside the open button: the coin picture and the count ("name/Text").
-void CoinLabel(const char* name, float x, engine::Rgba colour, engine::Transform* button);
+// A coin label beside the open button: the coin picture and the count ("name/Text", returned).
+engine::Text* CoinLabel(const char* name, float x, engine::Rgba colour, engine::Transform* button);
 // A card's own rectangle with its picture; the caller adds its card component, then CardFace.
 engine::GameObject* CardFrame(std::string name, engine::Transform* parent, engine::Vec2 anchor,
                               engine::Vec2 position);
