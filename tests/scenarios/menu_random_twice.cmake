@@ -15,27 +15,13 @@ menu
 set(script ${CMAKE_CURRENT_BINARY_DIR}/menu_random_twice.txt)
 file(WRITE ${script} "seed 2\n${match}${match}")
 
-foreach(run 1 2)
-  execute_process(COMMAND ${FIVELANES} --headless --script ${script}
-                  OUTPUT_VARIABLE out${run} ERROR_VARIABLE err${run} RESULT_VARIABLE code${run})
-  if(NOT code${run} EQUAL 0)
-    message(FATAL_ERROR "run ${run} exited with ${code${run}}:\n${out${run}}\n${err${run}}")
-  endif()
-endforeach()
-if(NOT out1 STREQUAL out2)
-  message(FATAL_ERROR "two runs of the same script and seed differ")
-endif()
-
-function(expect_count text count)
-  string(REGEX MATCHALL "${text}" found "${out1}")
-  list(LENGTH found n)
-  if(NOT n EQUAL ${count})
-    message(FATAL_ERROR "expected ${count} of \"${text}\", found ${n}:\n${out1}")
-  endif()
-endfunction()
+include(${SCENARIOS}/support/scenario.cmake)
+run_fivelanes(out1 --headless --script ${script})
+run_fivelanes(out2 --headless --script ${script})
+expect_same_output("${out1}" "${out2}")
 
 # Both matches went through the menu's record: random mode, the computer as team B.
-expect_count("info: 读到了配置文件,aiMode是Easy\n" 2)
+expect_count("${out1}" "info: 读到了配置文件,aiMode是Easy\n" 2)
 # The first at the starting level, won by A; the level rises and the second plays at Normal.
 string(REGEX MATCHALL "result: [^\n]*\n" results "${out1}")
 list(LENGTH results n)

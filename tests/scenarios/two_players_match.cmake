@@ -1,19 +1,10 @@
 # Plays tests/scenarios/two_players_match.txt with the shipped binary twice and checks that the
 # output is exactly the expected log and result, the same byte for byte in both runs.
 # Run with -DFIVELANES=<binary> -DSCENARIOS=<this folder>.
-foreach(run 1 2)
-  execute_process(
-    COMMAND ${FIVELANES} --headless --script ${SCENARIOS}/two_players_match.txt
-    OUTPUT_VARIABLE out${run}
-    ERROR_VARIABLE err${run}
-    RESULT_VARIABLE code${run})
-  if(NOT code${run} EQUAL 0)
-    message(FATAL_ERROR "run ${run} exited with ${code${run}}:\n${out${run}}\n${err${run}}")
-  endif()
-endforeach()
-if(NOT out1 STREQUAL out2)
-  message(FATAL_ERROR "two runs of the same script and seed differ:\n--- 1\n${out1}\n--- 2\n${out2}")
-endif()
+include(${SCENARIOS}/support/scenario.cmake)
+run_fivelanes(out1 --headless --script ${SCENARIOS}/two_players_match.txt)
+run_fivelanes(out2 --headless --script ${SCENARIOS}/two_players_match.txt)
+expect_same_output("${out1}" "${out2}")
 file(READ ${SCENARIOS}/two_players_match.expected expected)
 if(NOT out1 STREQUAL expected)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/two_players_match.actual "${out1}")
