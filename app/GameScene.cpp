@@ -25,11 +25,12 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-// A lane end: the pad the player clicks (a touch-sized collider) and its highlight.
+// A lane end: the pad the player clicks (a touch-sized collider) and its highlight. Team B's
+// pad at the right end is mirrored so that its arrow points along its direction of travel.
 void Marker(const char* name, float x, engine::Transform* road) {
     GameObject* marker = GameObject::Create(name, road);
     marker->transform()->SetLocalPosition({x, 0, 0});
-    layout::BoardSprite(marker, "LaneStart", 100, 1);
+    layout::BoardSprite(marker, "LaneStart", 100, 1)->flipX = x > 0;
     auto* collider = marker->AddComponent<engine::BoxCollider2D>();
     collider->size = {1.3f, 1.3f};
     GameObject* halo = GameObject::Create("halo", marker->transform());
