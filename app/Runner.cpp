@@ -144,6 +144,9 @@ class Match {
                 case K::Undo:
                     Undo(c.team);
                     break;
+                case K::Point:
+                    Point(c.team, c.lane);
+                    break;
                 case K::Start:
                     Start();
                     break;
@@ -246,15 +249,27 @@ class Match {
         WaitForSlides();
     }
 
-    void Place(Team team, int lane) {
-        RequireTurn(team);
-        if (!held()) throw Refused{fmt::format("{} holds no horse: pick one first", ToText(team))};
-        Road* road = core_->roadManager ? core_->roadManager->GetRoad(lane) : nullptr;
+    // The screen point of that side's marker of the lane.
+    engine::Vec2 MarkerPoint(Team team, int lane) {
+        Road* road = core_ && core_->roadManager ? core_->roadManager->GetRoad(lane) : nullptr;
         if (!road) throw Refused{fmt::format("there is no lane {}", lane)};
         engine::Transform* marker =
             road->transform()->Find(team == Team::A ? "LeftStart" : "RightStart");
         if (!marker) throw Refused{fmt::format("lane {} has no marker for {}", lane, ToText(team))};
         engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(marker->position());
+        return {s.x, s.y};
+    }
+
+    // The pointer comes to rest on the marker; the frame after, the board has seen it there.
+    void Point(Team team, int lane) {
+        runner_.MovePointer(MarkerPoint(team, lane));
+        runner_.Frames(2);
+    }
+
+    void Place(Team team, int lane) {
+        RequireTurn(team);
+        if (!held()) throw Refused{fmt::format("{} holds no horse: pick one first", ToText(team))};
+        engine::Vec2 s = MarkerPoint(team, lane);
         Horse* horse = held();
         runner_.Click({s.x, s.y});
         if (held() == horse)

@@ -145,6 +145,11 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
                     c.kind = ScriptCommand::Kind::Place;
                     c.team = ReadTeam(w[1]);
                     c.lane = ReadLane(w[2]);
+                } else if (cmd == "point") {
+                    Arity(w, 3, "point A|B LANE");
+                    c.kind = ScriptCommand::Kind::Point;
+                    c.team = ReadTeam(w[1]);
+                    c.lane = ReadLane(w[2]);
                 } else if (cmd == "buy") {
                     Arity(w, 4, "buy A|B KIND|cheapest LANE");
                     c.kind = ScriptCommand::Kind::Buy;

@@ -1,7 +1,8 @@
 #pragma once
 // The script language of the headless runner: one command a line, `#` starts a comment.
 //   seed N · mode two-players|ai LEVEL|random [LEVEL] · pick A|B KIND|cheapest · place A|B LANE ·
-//   buy A|B KIND|cheapest LANE · undo A|B · start · wait SECONDS · end · menu
+//   buy A|B KIND|cheapest LANE · undo A|B · point A|B LANE · start · wait SECONDS · end · menu
+// `point` rests the pointer on that side's marker of the lane (as a mouse or a held finger does).
 // `seed` and `mode` set up the match and come before the first move. `menu` returns from the end
 // scene to the menu; a `mode` line right after it starts the next match of the run.
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace fivelanes {
 enum class PlayMode { TwoPlayers, Computer, Random };
 
 struct ScriptCommand {
-    enum class Kind { Pick, Place, Buy, Undo, Start, Wait, End, Menu, Mode };
+    enum class Kind { Pick, Place, Buy, Undo, Start, Wait, End, Menu, Mode, Point };
     Kind kind = Kind::End;
     int line = 0;  // 1-based line of the file
     Team team = Team::None;

@@ -10,6 +10,8 @@
 
 #include "app/Runner.h"
 #include "app/Script.h"
+#include "engine/World.h"
+#include "shop/HorseDesc.h"
 
 namespace {
 
@@ -150,6 +152,44 @@ TEST(RunnerTest, AnOverlaidCatalogueReplacesTheShippedOne) {
     Outcome r = Play("buy A 初级骑士 1\n", {}, dir);
     fs::remove_all(dir);
     EXPECT_NE(r.out.find("info: A购买初级骑士成功,剩余金币7\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Which horses' tooltip boxes are shown, by team, in the world the script left.
+std::vector<Team> ShownTooltips(engine::World& world) {
+    std::vector<Team> shown;
+    for (const auto& obj : world.activeScene()->objects())
+        if (auto* desc = obj->GetComponent<HorseDesc>())
+            if (auto* root = desc->root.get(); root && root->gameObject()->activeInHierarchy())
+                shown.push_back(desc->team());
+    return shown;
+}
+
+TEST(RunnerTest, PointRestsThePointerOnAMarkerAndItsHorseShowsItsTooltip) {
+    struct Case {
+        const char* moves;
+        std::vector<Team> shown;
+    };
+    // Two players: A's horse lies face down until B has moved, and shows no box meanwhile.
+    const Case cases[] = {
+        {"buy A cheapest 1\npoint A 1\n", {}},
+        {"buy A cheapest 1\nbuy B 狂豚 1\npoint B 1\n", {Team::B}},
+        {"buy A cheapest 1\nbuy B 狂豚 1\npoint A 1\n", {Team::A}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        RunnerOptions o;
+        o.scriptText = std::string("mode two-players\n") + c.moves;
+        o.assetsRoot = FIVELANES_ASSETS_DIR;
+        std::vector<Team> shown{Team::None};
+        o.atEnd = [&](engine::World& w) { shown = ShownTooltips(w); };
+        std::ostringstream out;
+        fivelanes::RunScript(o, out);
+        EXPECT_EQ(shown, c.shown) << out.str();
+    }
 }
 
 }  // namespace
