@@ -131,21 +131,19 @@ void World::EndBuild() {
     if (--buildDepth_ > 0) return;
     // Awake the built objects in execution order, then creation order.
     while (!pendingAwake_.empty()) {
-        auto pending = std::move(pendingAwake_);
+        // Only behaviours have an Awake; a component freed meanwhile drops out.
+        std::vector<Behaviour*> pending;
+        for (auto& r : pendingAwake_)
+            if (Component* c = r.get(); c && c->Is(Component::kBehaviour))
+                pending.push_back(static_cast<Behaviour*>(c));
         pendingAwake_.clear();
         std::stable_sort(pending.begin(), pending.end(),
-                         [](const Ref<Component>& a, const Ref<Component>& b) {
-                             auto order = [](Component* c) {
-                                 auto* bh = dynamic_cast<Behaviour*>(c);
-                                 return bh ? bh->executionOrder_ : 0;
-                             };
-                             Component* ca = a.get();
-                             Component* cb = b.get();
-                             if (!ca || !cb) return false;
-                             return order(ca) < order(cb);
+                         [](const Behaviour* a, const Behaviour* b) {
+                             return a->executionOrder_ < b->executionOrder_;
                          });
-        for (auto& r : pending)
-            if (Component* c = r.get(); c && c->gameObject()->activeInHierarchy()) OnActivated(c);
+        // Awake may free nothing before the end of the frame, so the pointers hold.
+        for (Behaviour* b : pending)
+            if (b->gameObject()->activeInHierarchy()) OnActivated(b);
     }
 }
 
