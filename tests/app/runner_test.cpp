@@ -1,6 +1,7 @@
 // The runner's script language and its contract: malformed lines, refusals in order with the
 // log, exit codes, and the same output for the same script and seed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -139,9 +140,8 @@ TEST(RunnerTest, AWholeMatchEndsWithTheResultAndReplaysByteForByte) {
 
 TEST(RunnerTest, AnOverlaidCatalogueReplacesTheShippedOne) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() /
-                   ("fivelanes_runner_" +
-                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_overlay");
+    fs::path dir =
+        fs::temp_directory_path() / ("fivelanes_runner_" + std::to_string(::getpid()) + "_overlay");
     fs::create_directories(dir / "data");
     std::ifstream in(fs::path(FIVELANES_ASSETS_DIR) / "data" / "HorseSO.json");
     auto catalogue = nlohmann::json::parse(in);

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "engine/Camera.h"
 
@@ -21,7 +24,10 @@ const bool kDrivers = [] {
 std::shared_ptr<const engine::Texture> WritePng(const std::string& name, int w, int h,
                                                 Uint32 (*color)(int x, int y)) {
     (void)kDrivers;
-    auto dir = std::filesystem::temp_directory_path() / "fivelanes_sdl_tests";
+    // One folder per test process: ctest runs the tests in parallel processes, and one must not
+    // read a picture while another rewrites it.
+    auto dir = std::filesystem::temp_directory_path() /
+               ("fivelanes_sdl_tests_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto file = dir / (name + ".png");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

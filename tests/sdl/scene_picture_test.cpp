@@ -2,6 +2,7 @@
 // (mirrored, turned), the drawing order, button looks, Chinese labels inside their rectangles,
 // and nothing at all for what is faded, hidden or disabled.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL_image.h>
 
@@ -425,7 +426,8 @@ TEST_F(ScenePicture, BoardAndHorsesFromTheGamesPictures) {
 
 TEST_F(ScenePicture, ScreenshotIsAPngOfTheLogicalScreen) {
     sdltest::MakeSprite("S", sdltest::HalvesTexture(), 32, {0, 0, 0});
-    auto file = std::filesystem::temp_directory_path() / "fivelanes_sdl_tests" / "shot.png";
+    auto file = std::filesystem::temp_directory_path() /
+                ("fivelanes_sdl_shot_" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(file);
     ASSERT_TRUE(engine::sdl::SaveScreenshot(runner.world(), file));
     SDL_Surface* s = IMG_Load(file.string().c_str());
