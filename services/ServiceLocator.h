@@ -27,6 +27,14 @@ class ServiceLocator {
         return static_cast<T*>(Get(std::type_index(typeid(T))));
     }
 
+    // The same without the warning, for code that asks every frame whether a service exists.
+    static Service* Find(std::type_index type);
+    template <typename T>
+    static T* Find() {
+        static_assert(std::is_base_of_v<Service, T>, "only services are registered");
+        return static_cast<T*>(Find(std::type_index(typeid(T))));
+    }
+
   private:
     static std::unordered_map<std::type_index, engine::Ref<Service>>& serviceDict();
 };
