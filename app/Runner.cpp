@@ -20,7 +20,9 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/EndAnimation.h"
+#include "frontend/GameManager.h"
 #include "frontend/PlayModeConfig.h"
+#include "frontend/SoundControl.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
 #include "services/TypeName.h"
@@ -163,6 +165,16 @@ class Match {
                     if (!AtMenu()) throw Refused{"choose a mode in the menu: go to the menu first"};
                     Load(c.mode, c.level);
                     break;
+                case K::Pause:
+                case K::Resume:
+                    Pause(c.kind == K::Pause);
+                    break;
+                case K::Sound:
+                    Sound(c.music, c.on);
+                    break;
+                case K::ExpectMusic:
+                    ExpectMusic(c.line, c.piece);
+                    break;
             }
         } catch (const Refused& r) {
             out_ << fmt::format("script line {}: refused: {}\n", c.line, r.why);
@@ -170,6 +182,23 @@ class Match {
     }
 
     bool ended() const { return ended_; }
+    bool expectationFailed() const { return expectationFailed_; }
+
+    // As the sound control does; `sound` lines before the first move hold from the start.
+    void Sound(bool music, bool on) {
+        const auto setting = music ? SoundToggle::Setting::Music : SoundToggle::Setting::Effects;
+        if (SoundToggle::IsOn(setting) == on) return;
+        // Where the control is on screen (the menu, the pause overlay), it is clicked.
+        for (engine::Behaviour* b : runner_.world().behaviours()) {
+            auto* toggle = dynamic_cast<SoundToggle*>(b);
+            if (!toggle || toggle->setting != setting || !toggle->isActiveAndEnabled()) continue;
+            runner_.Click(ScreenCentre(toggle->gameObject()));
+            if (SoundToggle::IsOn(setting) != on)
+                throw Refused{"the sound control did not respond"};
+            return;
+        }
+        SoundToggle::Set(setting, on);
+    }
 
     // The finished match's result, once (`menu` prints it when it leaves the end scene).
     void PrintResult() {
@@ -294,6 +323,27 @@ class Match {
         if (core_->currentState != GameState::Fighting) throw Refused{"the fight did not start"};
     }
 
+    // The pause button, pressed as a player does.
+    void Pause(bool pause) {
+        if (ended_ || !core_) throw Refused{"the match is over"};
+        auto* manager = Services::ServiceLocator::TryGet<GameManager>();
+        engine::GameObject* canvas = runner_.world().activeScene()->FindObject("ControlCanvas");
+        engine::Transform* button = canvas ? canvas->transform()->Find("PauseButton") : nullptr;
+        if (!manager || !button) throw Refused{"the match has no pause button"};
+        if (manager->ifPause == pause)
+            throw Refused{pause ? "the game is paused already" : "the game is not paused"};
+        runner_.Click(ScreenCentre(button->gameObject()));
+        if (manager->ifPause != pause) throw Refused{"the pause button did not respond"};
+    }
+
+    void ExpectMusic(int line, const std::string& piece) {
+        std::string heard = runner_.world().musicHeard();
+        if (heard == piece) return;
+        expectationFailed_ = true;
+        out_ << fmt::format("script line {}: expected music {}, heard {}\n", line,
+                            piece.empty() ? "none" : piece, heard.empty() ? "none" : heard);
+    }
+
     void Wait(double seconds) { runner_.RunSeconds(seconds, Frames(seconds) * 2); }
 
     bool EndSceneLoaded() {
@@ -391,6 +441,7 @@ class Match {
     // Team B is the computer (against the computer and in the random mode).
     bool computer_ = false;
     bool ended_ = false;
+    bool expectationFailed_ = false;
     bool resultPrinted_ = false;
     Team winner_ = Team::None;
     int scoreA_ = 0;
@@ -409,6 +460,9 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
     std::uint64_t seed = options.seed.value_or(script.seed.value_or(kDefaultSeed));
 
     Match match(options, seed, out);
+    engine::SoundSettings& sound = match.world().sound();
+    sound.music = script.musicOn.value_or(sound.music);
+    sound.effects = script.effectsOn.value_or(sound.effects);
     match.Load(script.mode, script.level);
     for (const ScriptCommand& c : script.commands) {
         match.Run(c);
@@ -421,7 +475,7 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
         return kRunUnfinished;
     }
     match.PrintResult();
-    return kRunOk;
+    return match.expectationFailed() ? kRunExpectationFailed : kRunOk;
 }
 
 }  // namespace fivelanes

@@ -50,7 +50,8 @@ float WavSeconds(const fs::path& file) {
         if (id == "fmt " && size >= 16) {
             char fmt[16];
             if (!in.read(fmt, 16)) return 0;
-            for (int i = 11; i >= 8; --i) byteRate = byteRate << 8 | static_cast<unsigned char>(fmt[i]);
+            for (int i = 11; i >= 8; --i)
+                byteRate = byteRate << 8 | static_cast<unsigned char>(fmt[i]);
             in.seekg(size - 16 + (size & 1), std::ios::cur);
         } else if (id == "data") {
             return byteRate > 0 ? static_cast<float>(static_cast<double>(size) / byteRate) : 0;

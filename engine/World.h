@@ -7,7 +7,8 @@
 //   1. input (and the UI pointer events)   2. Start of components not started yet
 //   3. physics steps: FixedUpdate, kinematic moves, routines waiting for a physics step
 //   4. Update; routines waiting for the next frame, for time, for a condition; delayed calls;
-//      animators   5. LateUpdate, then the music follows   6. drawing   7. routines waiting for the end of the frame
+//      animators   5. LateUpdate, then the music follows   6. drawing   7. routines waiting for the
+//      end of the frame
 //   8. deferred destruction, then a pending scene switch
 #include <cstdint>
 #include <filesystem>

@@ -19,14 +19,14 @@ void BGM::PlayWinSound() {
 }
 
 void BGM::OnGameEnd(Team winner) {
-    GameCore* core = Services::ServiceLocator::Find<GameCore>();
+    GameCore* core = Services::ServiceLocator::TryGet<GameCore>();
     winner_ = winner;
     computerWon_ = winner == Team::B && core && core->ifAI;
 }
 
 // Each match brings its own event bus; the end of the match is heard on it.
 void BGM::ListenForTheEnd() {
-    auto* bus = Services::ServiceLocator::Find<Services::EventSystem>();
+    auto* bus = Services::ServiceLocator::TryGet<Services::EventSystem>();
     if (!bus || bus == bus_.get()) return;
     bus_ = bus;
     bus->AddListener(Services::EEvent::OnGameEnd, engine::Callback<Team>(this, &BGM::OnGameEnd));
@@ -48,7 +48,7 @@ std::string BGM::ChooseMusic() {
         stingStarted_ = true;
         return winner_ == Team::None ? kStingDraw : computerWon_ ? kStingLoss : kStingWin;
     }
-    GameCore* core = Services::ServiceLocator::Find<GameCore>();
+    GameCore* core = Services::ServiceLocator::TryGet<GameCore>();
     return core && core->currentState == GameState::Fighting ? kFight : kCalm;
 }
 

@@ -51,8 +51,8 @@ engine::GameObject* SoundControl(engine::Transform* parent, engine::Vec2 anchor,
     for (const auto& t : toggles) {
         const bool on = SoundToggle::IsOn(t.setting);
         engine::Button* button =
-            MakeButton(t.name, control->transform(), {0.5f, 0.5f}, {t.x, 0}, kToggleSize,
-                       "Button", SoundToggle::Caption(t.setting, on), kFontSize, nullptr);
+            MakeButton(t.name, control->transform(), {0.5f, 0.5f}, {t.x, 0}, kToggleSize, "Button",
+                       SoundToggle::Caption(t.setting, on), kFontSize, nullptr);
         auto* toggle = button->gameObject()->AddComponent<SoundToggle>();
         toggle->setting = t.setting;
         toggle->picture = button->GetComponent<engine::Image>();

@@ -1,6 +1,7 @@
 #pragma once
 // The headless backend: a fixed frame time, scripted pointer and key input at screen points,
-// nothing drawn, sounds and music voices recorded. HeadlessRunner owns a world and steps it frame by frame.
+// nothing drawn, sounds and music voices recorded. HeadlessRunner owns a world and steps it frame
+// by frame.
 #include <functional>
 #include <map>
 #include <string>
