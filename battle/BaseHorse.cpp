@@ -17,9 +17,10 @@
 namespace {
 
 // The number badges: 64 px pictures drawn 0.54 units wide, with 44 px digits, readable on a
-// phone. They stand in a column over the horse's hindquarters, damage above speed, so that two
-// horses meeting nose to nose keep their numbers apart.
+// phone. They stand in a column at the horse's tail, damage above speed, so that two horses
+// meeting nose to nose keep their numbers apart.
 constexpr float kBadgeRadius = 0.27f;
+constexpr float kBadgeInset = 0.2f;  // of the column's centre from the back of the picture
 constexpr float kBadgePixelsPerUnit = 64 / (2 * kBadgeRadius);
 constexpr float kBadgeY = 0.3f;
 constexpr float kDigitSize = 44;
@@ -27,9 +28,9 @@ constexpr engine::Vec2 kDamagePos{0, kBadgeY};
 constexpr engine::Vec2 kSpeedPos{0, -kBadgeY};
 // The labels' canvas: 100 canvas units to a world unit.
 constexpr float kCanvasScale = 0.01f;
-// The team base under the hooves: 256 px drawn 1.25 units wide.
-constexpr float kBaseWidth = 1.25f;
-constexpr float kBaseY = -0.54f;
+// The team base under the hooves: 256 px drawn 1.1 units wide.
+constexpr float kBaseWidth = 1.1f;
+constexpr float kBaseY = -0.46f;
 
 std::shared_ptr<engine::Sprite> WholeSprite(const std::string& texture, float ppu) {
     auto tex = engine::Resources::LoadTexture(texture);
@@ -94,7 +95,7 @@ void PlaceTeamParts(engine::GameObject* horse, Team team, float width) {
     // The horse's front is at its origin; its back lies `width` behind, against its direction.
     const float back = team == Team::A ? -1.0f : 1.0f;
     engine::Transform* t = horse->transform();
-    const float badgeX = back * (width / 2 - kBadgeRadius);
+    const float badgeX = back * (width / 2 - kBadgeInset);
     for (const char* name : {"Texts/DamageText", "Texts/SpeedText"})
         if (engine::Transform* label = t->Find(name))
             if (auto* rt = label->gameObject()->GetComponent<engine::RectTransform>())

@@ -142,7 +142,8 @@ BoardMarks::Tracked& BoardMarks::Track(Horse* horse) {
     t.speed = horse->speed;
     engine::GameObject* marks = engine::GameObject::Create("Marks", horse->transform());
     for (EMark mark : kAllMarks) {
-        engine::GameObject* icon = engine::GameObject::Create(MarkPicture(mark), marks->transform());
+        engine::GameObject* icon =
+            engine::GameObject::Create(MarkPicture(mark), marks->transform());
         auto* sr = icon->AddComponent<engine::SpriteRenderer>();
         sr->sprite = Picture(MarkPicture(mark), kMarkSize);
         sr->sortingOrder = kMarkOrder;
@@ -183,6 +184,10 @@ void BoardMarks::UpdateHorse(Tracked& t, float dt) {
         FloatingText("击杀", {at.x, laneY + 0.25f, 0}, {1, 1, 1, 1});
     }
     t.dead = dead;
+
+    // The team base comes and goes with the horse when it lies face down.
+    if (engine::SpriteRenderer* base = Child(obj, "Base"); base && !dead)
+        base->color.a = horse->IconAlpha();
 
     // Status icons, packed into the slots from the head backwards; none on a face-down horse
     // (they would give it away) or a dead one.
@@ -330,7 +335,8 @@ void BoardMarks::StepEffects(float dt) {
                 break;
             case Effect::Kind::PlatePulse:
                 if (engine::Transform* plate = e.target.get()) {
-                    float s = p >= 1 ? 1 : 1 + kPlatePulse * std::sin(std::numbers::pi_v<float> * p);
+                    float s =
+                        p >= 1 ? 1 : 1 + kPlatePulse * std::sin(std::numbers::pi_v<float> * p);
                     plate->SetLocalScale({s, s, 1});
                 }
                 break;
