@@ -21,13 +21,37 @@ namespace fivelanes {
 enum class PlayMode { TwoPlayers, Computer, Random };
 
 struct ScriptCommand {
-    enum class Kind { Pick, Place, Buy, Undo, Start, Wait, End, Menu, Mode, Point };
+    enum class Kind {
+        Pick,
+        Place,
+        Buy,
+        Undo,
+        Start,
+        Wait,
+        End,
+        Menu,
+        Mode,
+        Point,
+        Handoff,
+        Pause,
+        Resume,
+        Restart,
+        Quit,
+        Inspect,
+        InspectCard,
+        Rematch,
+        Next,
+        ExpectBanner,
+        ExpectEnd,
+    };
     Kind kind = Kind::End;
     int line = 0;  // 1-based line of the file
     Team team = Team::None;
     std::optional<EHorse> horse;  // empty: the cheapest card on offer
     int lane = 0;
     double seconds = 0;
+    // ExpectBanner, ExpectEnd: the words to find on the screen.
+    std::string text;
     // Mode: the next match's mode, and its level when the line names one.
     PlayMode mode = PlayMode::TwoPlayers;
     std::optional<AI::AIMode> level;
