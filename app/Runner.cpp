@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 #include <variant>
 
 #include "app/BuildList.h"
@@ -150,7 +151,8 @@ class Match {
         if (!core_ || !shop_) throw std::runtime_error("the match scene has no game core or shop");
     }
 
-    void Run(const ScriptCommand& c) {
+    // False when the game refused the move.
+    bool Run(const ScriptCommand& c) {
         using K = ScriptCommand::Kind;
         try {
             switch (c.kind) {
@@ -222,10 +224,39 @@ class Match {
             }
         } catch (const Refused& r) {
             out_ << fmt::format("script line {}: refused: {}\n", c.line, r.why);
+            return false;
         } catch (const Unmet& u) {
             failed_ = true;
             out_ << fmt::format("script line {}: expected: {}\n", c.line, u.why);
+            return false;
         }
+        return true;
+    }
+
+    BoardView View() {
+        BoardView v;
+        if (!core_ || !shop_ || ended_) return v;
+        engine::Button* start = core_->startButton.get();
+        v.startShown = start && start->gameObject()->activeInHierarchy();
+        auto* p = putter();
+        if (!v.startShown && core_->currentState == GameState::Shopping && p &&
+            p->gameObject()->activeInHierarchy())
+            v.turn = shop_.curTeam();
+        for (Team team : {Team::A, Team::B}) {
+            const int t = static_cast<int>(team);
+            if (PlayerInfo* player = shop_.record(team)) {
+                v.coins[t] = player->Coins();
+                v.horses[t] = static_cast<int>(player->ownHorses.size());
+            }
+            if (!core_->roadManager) continue;
+            for (int lane = 1; lane <= kLaneCount; ++lane) {
+                Road* road = core_->roadManager->GetRoad(lane);
+                Horse* horse = road ? road->GetHorse(team) : nullptr;
+                if (!horse) continue;
+                v.lanes[lane - 1][t] = {horse->type, horse->damage, horse->ifHiding};
+            }
+        }
+        return v;
     }
 
     bool ended() const { return ended_; }
@@ -233,6 +264,7 @@ class Match {
     bool leftToMenu() const { return leftToMenu_; }
     // An `expect` line did not hold.
     bool failed() const { return failed_; }
+    std::tuple<int, int, Team> Result() const { return {scoreA_, scoreB_, winner_}; }
 
     // The finished match's result, once (`menu` prints it when it leaves the end scene).
     void PrintResult() {
@@ -673,6 +705,107 @@ class Match {
 };
 
 }  // namespace
+
+std::string ScriptLine(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    auto kind = [&] { return c.horse ? std::string(ToText(*c.horse)) : std::string("cheapest"); };
+    switch (c.kind) {
+        case K::Pick:
+            return fmt::format("pick {} {}", ToText(c.team), kind());
+        case K::Place:
+            return fmt::format("place {} {}", ToText(c.team), c.lane);
+        case K::Buy:
+            return fmt::format("buy {} {} {}", ToText(c.team), kind(), c.lane);
+        case K::Undo:
+            return fmt::format("undo {}", ToText(c.team));
+        case K::Point:
+            return fmt::format("point {} {}", ToText(c.team), c.lane);
+        case K::Start:
+            return "start";
+        case K::Wait:
+            return fmt::format("wait {}", c.seconds);
+        case K::End:
+            return "end";
+        case K::Menu:
+            return "menu";
+        case K::Handoff:
+            return "handoff";
+        case K::Pause:
+            return "pause";
+        case K::Resume:
+            return "resume";
+        case K::Restart:
+            return "restart";
+        case K::Quit:
+            return "quit";
+        case K::Inspect:
+            return fmt::format("inspect {} {}", ToText(c.team), c.lane);
+        case K::InspectCard:
+            return fmt::format("inspect card {}", kind());
+        case K::Rematch:
+            return "rematch";
+        case K::Next:
+            return "next";
+        case K::ExpectBanner:
+            return "expect banner " + c.text;
+        case K::ExpectEnd:
+            return "expect end " + c.text;
+        case K::Mode:
+            break;
+    }
+    return "# unsupported";
+}
+
+MatchOutcome PlayMatch(const RunnerOptions& options, const Script& setup, const MovePolicy& policy,
+                       std::ostream& out) {
+    const std::uint64_t seed = options.seed.value_or(setup.seed.value_or(kDefaultSeed));
+    MatchOutcome outcome;
+    std::string& script = outcome.script;
+    script = fmt::format("seed {}\n", seed);
+    if (setup.mode) {
+        switch (*setup.mode) {
+            case PlayMode::TwoPlayers:
+                script += "mode two-players\n";
+                break;
+            case PlayMode::Computer:
+                script += fmt::format("mode ai {}\n", AI::ToText(setup.level));
+                break;
+            case PlayMode::Random:
+                script += fmt::format("mode random {}\n", AI::ToText(setup.level));
+                break;
+        }
+    }
+    Match match(options, seed, out);
+    match.Load(setup.mode, setup.level);
+    // Each line of the replay script is numbered as the runner numbers it.
+    int line = 2 + (setup.mode ? 1 : 0);
+    auto run = [&](ScriptCommand c) {
+        c.line = line++;
+        script += ScriptLine(c) + "\n";
+        return match.Run(c);
+    };
+    // Every move buys a horse or starts the fight; a policy that never stops is cut off.
+    for (int moves = 0; moves < 64; ++moves) {
+        BoardView view = match.View();
+        if (view.startShown) {
+            ScriptCommand start;
+            start.kind = ScriptCommand::Kind::Start;
+            ScriptCommand end;
+            end.kind = ScriptCommand::Kind::End;
+            if (run(start) && run(end) && match.ended()) {
+                outcome.finished = true;
+                match.PrintResult();
+                std::tie(outcome.scoreA, outcome.scoreB, outcome.winner) = match.Result();
+            } else {
+                out << "result: unfinished\n";
+            }
+            return outcome;
+        }
+        std::optional<ScriptCommand> c = policy(view);
+        if (!c || !run(*c)) return outcome;
+    }
+    return outcome;
+}
 
 int RunScript(const RunnerOptions& options, std::ostream& out) {
     auto parsed = ParseScript(options.scriptText);

@@ -83,7 +83,7 @@ std::vector<horseUnit> LoadCatalogue() {
 
 engine::GameObject* BuildHelpPanel(engine::Transform* canvas, std::function<void()> onClose) {
     engine::GameObject* panel = widgets::Rect("HelpPanel", canvas, kCentre, {0, 0}, kPanelSize);
-    widgets::OpaquePanel(panel, 16);
+    widgets::OpaquePanel(panel);
     engine::Transform* p = panel->transform();
 
     engine::Image* picture =
