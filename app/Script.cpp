@@ -108,7 +108,8 @@ void ReadModeLine(const WordList& w, LineContext& at) {
     std::optional<AI::AIMode> level;
     ReadMode(w, mode, level);
     Script& script = at.script;
-    if (!script.commands.empty() && script.commands.back().kind == ScriptCommand::Kind::Menu) {
+    if (!script.commands.empty() && (script.commands.back().kind == ScriptCommand::Kind::Menu ||
+                                     script.commands.back().kind == ScriptCommand::Kind::Quit)) {
         // The next match of the run, chosen in the menu.
         at.command.kind = ScriptCommand::Kind::Mode;
         at.command.mode = mode;
@@ -116,7 +117,7 @@ void ReadModeLine(const WordList& w, LineContext& at) {
         return;
     }
     if (!script.commands.empty())
-        throw Fail{"mode must come before the first move or right after menu"};
+        throw Fail{"mode must come before the first move or right after menu or quit"};
     script.mode = mode;
     // The random mode starts at the record's own level (Easy) unless named.
     script.level = level.value_or(AI::AIMode::Easy);
@@ -133,6 +134,38 @@ struct CommandEntry {
 };
 
 using K = ScriptCommand::Kind;
+
+// inspect A|B LANE · inspect card KIND|cheapest
+void ReadInspect(const WordList& w, LineContext& at) {
+    if (w[1] == "card") {
+        at.command.kind = K::InspectCard;
+        at.command.horse = ReadKind(w[2]);
+        return;
+    }
+    at.command.kind = K::Inspect;
+    at.command.team = ReadTeam(w[1]);
+    at.command.lane = ReadLane(w[2]);
+}
+
+// expect banner TEXT · expect end TEXT: the rest of the line, its words joined by one space.
+void ReadExpect(const WordList& w, LineContext& at) {
+    constexpr const char* usage = "expect banner|end TEXT";
+    if (w.size() < 3) throw Fail{fmt::format("expected \"{}\"", usage)};
+    if (w[1] == "banner")
+        at.command.kind = K::ExpectBanner;
+    else if (w[1] == "end")
+        at.command.kind = K::ExpectEnd;
+    else
+        throw Fail{fmt::format("unknown expectation \"{}\" (banner or end)", w[1])};
+    for (std::size_t i = 2; i < w.size(); ++i)
+        at.command.text += (i > 2 ? " " : "") + std::string(w[i]);
+}
+
+// A command of one word that only says which it is.
+template <K kind>
+void ReadWord(const WordList&, LineContext& at) {
+    at.command.kind = kind;
+}
 
 constexpr CommandEntry kCommands[] = {
     {"seed", 2, "seed N",
@@ -179,6 +212,15 @@ constexpr CommandEntry kCommands[] = {
      }},
     {"end", 1, "end", [](const WordList&, LineContext& at) { at.command.kind = K::End; }},
     {"menu", 1, "menu", [](const WordList&, LineContext& at) { at.command.kind = K::Menu; }},
+    {"handoff", 1, "handoff", ReadWord<K::Handoff>},
+    {"pause", 1, "pause", ReadWord<K::Pause>},
+    {"resume", 1, "resume", ReadWord<K::Resume>},
+    {"restart", 1, "restart", ReadWord<K::Restart>},
+    {"quit", 1, "quit", ReadWord<K::Quit>},
+    {"inspect", 3, "inspect A|B LANE or inspect card KIND|cheapest", ReadInspect},
+    {"rematch", 1, "rematch", ReadWord<K::Rematch>},
+    {"next", 1, "next", ReadWord<K::Next>},
+    {"expect", 0, nullptr, ReadExpect},
 };
 
 const CommandEntry& FindCommand(std::string_view word) {

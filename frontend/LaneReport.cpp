@@ -13,8 +13,12 @@ namespace {
 Team TeamOf(std::size_t i) {
     return i == 0 ? Team::A : Team::B;
 }
-std::string Kind(const LaneSide& s) {
-    return std::string(ToText(s.kind));
+// A side's horse by its kind; by its side and kind when both ends hold the same kind.
+std::string Kind(const LaneLog& log, std::size_t i, bool twoPlayers) {
+    std::string kind(ToText(log.sides[i].kind));
+    if (log.sides[0].present && log.sides[1].present && log.sides[0].kind == log.sides[1].kind)
+        return matchtext::SideName(TeamOf(i), twoPlayers) + "的" + kind;
+    return kind;
 }
 
 }  // namespace
@@ -55,6 +59,9 @@ void Observe(const Road& road, LaneLog& log) {
 }
 
 std::string LaneText(const LaneLog& log, bool twoPlayers) {
+    auto Kind = [&](const LaneSide& s) {
+        return lanereport::Kind(log, &s == &log.sides[0] ? 0 : 1, twoPlayers);
+    };
     const LaneSide& a = log.sides[0];
     const LaneSide& b = log.sides[1];
     if (!a.present && !b.present) return "空路";
@@ -66,6 +73,7 @@ std::string LaneText(const LaneLog& log, bool twoPlayers) {
 
     if (scorers.size() == 2) {
         parts.push_back("双方都得分");
+        parts.push_back("没有交手");
     } else if (scorers.size() == 1) {
         std::size_t i = scorers.front();
         const LaneSide& s = log.sides[i];
@@ -171,6 +179,6 @@ std::vector<std::string> LaneRecorder::Lines() {
 std::vector<std::string> LaneRecorder::ScreenLines() {
     std::vector<std::string> lines;
     for (const std::string& text : Texts())
-        lines.push_back(fmt::format("第{}路  {}", lines.size() + 1, text));
+        lines.push_back(fmt::format("第{}路：{}", lines.size() + 1, text));
     return lines;
 }

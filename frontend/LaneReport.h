@@ -61,7 +61,7 @@ class LaneRecorder : public engine::Behaviour {
     std::vector<std::string> Texts();
     // "lane N: <text>" for every lane, as the headless runner prints them.
     std::vector<std::string> Lines();
-    // "第N路  <text>" for every lane, as the screen shows them.
+    // "第N路：<text>" for every lane, as the screen shows them.
     std::vector<std::string> ScreenLines();
     // Takes the last look at the lanes and fixes the lines; once (the match's end calls it).
     void Finish();
