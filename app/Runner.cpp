@@ -23,10 +23,12 @@
 #include "engine/ui/RectTransform.h"
 #include "frontend/EndAnimation.h"
 #include "frontend/EndChoices.h"
+#include "frontend/GameManager.h"
 #include "frontend/HandoffCover.h"
 #include "frontend/LaneReport.h"
 #include "frontend/PauseMenu.h"
 #include "frontend/PlayModeConfig.h"
+#include "frontend/SoundControl.h"
 #include "frontend/TurnBanner.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
@@ -221,12 +223,18 @@ class Match {
                 case K::ExpectEnd:
                     ExpectEnd(c.text);
                     break;
+                case K::Sound:
+                    Sound(c.music, c.on);
+                    break;
+                case K::ExpectMusic:
+                    ExpectMusic(c.line, c.piece);
+                    break;
             }
         } catch (const Refused& r) {
             out_ << fmt::format("script line {}: refused: {}\n", c.line, r.why);
             return false;
         } catch (const Unmet& u) {
-            failed_ = true;
+            expectationFailed_ = true;
             out_ << fmt::format("script line {}: expected: {}\n", c.line, u.why);
             return false;
         }
@@ -262,9 +270,24 @@ class Match {
     bool ended() const { return ended_; }
     // The run left its last match for the menu (`quit`): nothing is unfinished.
     bool leftToMenu() const { return leftToMenu_; }
-    // An `expect` line did not hold.
-    bool failed() const { return failed_; }
     std::tuple<int, int, Team> Result() const { return {scoreA_, scoreB_, winner_}; }
+    bool expectationFailed() const { return expectationFailed_; }
+
+    // As the sound control does; `sound` lines before the first move hold from the start.
+    void Sound(bool music, bool on) {
+        const auto setting = music ? SoundToggle::Setting::Music : SoundToggle::Setting::Effects;
+        if (SoundToggle::IsOn(setting) == on) return;
+        // Where the control is on screen (the menu, the pause overlay), it is clicked.
+        for (engine::Behaviour* b : runner_.world().behaviours()) {
+            auto* toggle = dynamic_cast<SoundToggle*>(b);
+            if (!toggle || toggle->setting != setting || !toggle->isActiveAndEnabled()) continue;
+            runner_.Click(ScreenCentre(toggle->gameObject()));
+            if (SoundToggle::IsOn(setting) != on)
+                throw Refused{"the sound control did not respond"};
+            return;
+        }
+        SoundToggle::Set(setting, on);
+    }
 
     // The finished match's result, once (`menu` prints it when it leaves the end scene).
     void PrintResult() {
@@ -394,6 +417,15 @@ class Match {
             throw Refused{"the start button is not shown"};
         runner_.Click(ScreenCentre(button->gameObject()));
         if (core_->currentState != GameState::Fighting) throw Refused{"the fight did not start"};
+    }
+
+    // The pause button, pressed as a player does.
+    void ExpectMusic(int line, const std::string& piece) {
+        std::string heard = runner_.world().musicHeard();
+        if (heard == piece) return;
+        expectationFailed_ = true;
+        out_ << fmt::format("script line {}: expected music {}, heard {}\n", line,
+                            piece.empty() ? "none" : piece, heard.empty() ? "none" : heard);
     }
 
     void Wait(double seconds) { runner_.RunSeconds(seconds, Frames(seconds) * 2); }
@@ -695,9 +727,9 @@ class Match {
     // Team B is the computer (against the computer and in the random mode).
     bool computer_ = false;
     bool ended_ = false;
+    bool expectationFailed_ = false;
     bool resultPrinted_ = false;
     bool leftToMenu_ = false;
-    bool failed_ = false;
     std::vector<std::string> laneLines_;
     Team winner_ = Team::None;
     int scoreA_ = 0;
@@ -750,6 +782,10 @@ std::string ScriptLine(const ScriptCommand& c) {
             return "expect banner " + c.text;
         case K::ExpectEnd:
             return "expect end " + c.text;
+        case K::Sound:
+            return fmt::format("sound {} {}", c.music ? "music" : "effects", c.on ? "on" : "off");
+        case K::ExpectMusic:
+            return fmt::format("expect music {}", c.piece.empty() ? "none" : c.piece);
         case K::Mode:
             break;
     }
@@ -817,6 +853,9 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
     std::uint64_t seed = options.seed.value_or(script.seed.value_or(kDefaultSeed));
 
     Match match(options, seed, out);
+    engine::SoundSettings& sound = match.world().sound();
+    sound.music = script.musicOn.value_or(sound.music);
+    sound.effects = script.effectsOn.value_or(sound.effects);
     match.Load(script.mode, script.level);
     for (const ScriptCommand& c : script.commands) {
         match.Run(c);
@@ -826,10 +865,10 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
     if (options.atEnd) options.atEnd(match.world());
     if (!match.ended() && !match.leftToMenu()) {
         out << "result: unfinished\n";
-        return match.failed() ? kRunFailed : kRunUnfinished;
+        return match.expectationFailed() ? kRunExpectationFailed : kRunUnfinished;
     }
     if (match.ended()) match.PrintResult();
-    return match.failed() ? kRunFailed : kRunOk;
+    return match.expectationFailed() ? kRunExpectationFailed : kRunOk;
 }
 
 }  // namespace fivelanes

@@ -7,8 +7,9 @@
 // `menu` line returns from the end scene to the menu: it prints that match's result and
 // "menu: <n> objects, <n> behaviours, <n> routines, services: <classes>", what the run still
 // holds, and the next `mode` line starts another match. A move the game refuses is reported as
-// "script line N: refused: <why>" and the script goes on. The same script and seed give the same
-// output, byte for byte.
+// "script line N: refused: <why>" and the script goes on; so does an `expect` line that does not
+// hold, reported as "script line N: expected …", after which the run exits with 4. The same script
+// and seed give the same output, byte for byte.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +31,8 @@ inline constexpr int kRunOk = 0;
 inline constexpr int kRunFailed = 1;
 inline constexpr int kRunBadScript = 2;
 inline constexpr int kRunUnfinished = 3;
+// An `expect` line did not hold ("script line N: expected …, heard …").
+inline constexpr int kRunExpectationFailed = 4;
 
 struct RunnerOptions {
     std::string scriptText;

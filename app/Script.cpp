@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <charconv>
 
 namespace fivelanes {
@@ -96,6 +97,8 @@ void ReadMode(const WordList& w, PlayMode& mode, std::optional<AI::AIMode>& leve
     }
 }
 
+using K = ScriptCommand::Kind;
+
 // What one line adds to the script: a move appended to the commands, or a setting of the match.
 struct LineContext {
     Script& script;
@@ -108,8 +111,12 @@ void ReadModeLine(const WordList& w, LineContext& at) {
     std::optional<AI::AIMode> level;
     ReadMode(w, mode, level);
     Script& script = at.script;
-    if (!script.commands.empty() && (script.commands.back().kind == ScriptCommand::Kind::Menu ||
-                                     script.commands.back().kind == ScriptCommand::Kind::Quit)) {
+    // Sound lines and checks may stand between `menu` (or `quit`) and the next match's `mode`.
+    auto last = std::find_if(script.commands.rbegin(), script.commands.rend(), [](const auto& c) {
+        return c.kind != ScriptCommand::Kind::Sound && c.kind != ScriptCommand::Kind::ExpectMusic;
+    });
+    if (last != script.commands.rend() &&
+        (last->kind == ScriptCommand::Kind::Menu || last->kind == ScriptCommand::Kind::Quit)) {
         // The next match of the run, chosen in the menu.
         at.command.kind = ScriptCommand::Kind::Mode;
         at.command.mode = mode;
@@ -122,6 +129,28 @@ void ReadModeLine(const WordList& w, LineContext& at) {
     // The random mode starts at the record's own level (Easy) unless named.
     script.level = level.value_or(AI::AIMode::Easy);
     at.setting = true;
+}
+
+// sound music|effects on|off: a setting of the run before the first move, later a move.
+void ReadSoundLine(const WordList& w, LineContext& at) {
+    bool music = false;
+    if (w[1] == "music")
+        music = true;
+    else if (w[1] != "effects")
+        throw Fail{fmt::format("unknown sound \"{}\" (music or effects)", w[1])};
+    bool on = false;
+    if (w[2] == "on")
+        on = true;
+    else if (w[2] != "off")
+        throw Fail{fmt::format("\"{}\" is not on or off", w[2])};
+    if (at.script.commands.empty()) {
+        (music ? at.script.musicOn : at.script.effectsOn) = on;
+        at.setting = true;
+        return;
+    }
+    at.command.kind = K::Sound;
+    at.command.music = music;
+    at.command.on = on;
 }
 
 // One entry per command word: how many words the line has (0: the reader checks), its usage and
@@ -147,16 +176,23 @@ void ReadInspect(const WordList& w, LineContext& at) {
     at.command.lane = ReadLane(w[2]);
 }
 
-// expect banner TEXT · expect end TEXT: the rest of the line, its words joined by one space.
+// expect music NAME|none · expect banner TEXT · expect end TEXT (TEXT: the rest of the line, its
+// words joined by one space).
 void ReadExpect(const WordList& w, LineContext& at) {
-    constexpr const char* usage = "expect banner|end TEXT";
+    constexpr const char* usage = "expect music NAME|none, expect banner TEXT or expect end TEXT";
     if (w.size() < 3) throw Fail{fmt::format("expected \"{}\"", usage)};
+    if (w[1] == "music") {
+        Arity(w, 3, "expect music NAME|none");
+        at.command.kind = K::ExpectMusic;
+        at.command.piece = w[2] == "none" ? std::string{} : std::string(w[2]);
+        return;
+    }
     if (w[1] == "banner")
         at.command.kind = K::ExpectBanner;
     else if (w[1] == "end")
         at.command.kind = K::ExpectEnd;
     else
-        throw Fail{fmt::format("unknown expectation \"{}\" (banner or end)", w[1])};
+        throw Fail{fmt::format("unknown expectation \"{}\" (music, banner or end)", w[1])};
     for (std::size_t i = 2; i < w.size(); ++i)
         at.command.text += (i > 2 ? " " : "") + std::string(w[i]);
 }
@@ -220,6 +256,7 @@ constexpr CommandEntry kCommands[] = {
     {"inspect", 3, "inspect A|B LANE or inspect card KIND|cheapest", ReadInspect},
     {"rematch", 1, "rematch", ReadWord<K::Rematch>},
     {"next", 1, "next", ReadWord<K::Next>},
+    {"sound", 3, "sound music|effects on|off", ReadSoundLine},
     {"expect", 0, nullptr, ReadExpect},
 };
 
