@@ -69,8 +69,8 @@ void RunWindow(World& world, int scene, AppOptions options) {
     app.Run(world);
 }
 
-bool RunScreenshot(World& world, int scene, int frames, int fps,
-                   const std::filesystem::path& file) {
+bool RunScreenshot(World& world, int scene, int frames, int fps, const std::filesystem::path& file,
+                   int width, int height) {
     SdlOptions options;
     options.offscreen = true;
     options.width = 1920;
@@ -79,7 +79,7 @@ bool RunScreenshot(World& world, int scene, int frames, int fps,
     BackendScope scope(world, &backend);
     world.LoadSceneNow(scene);
     for (int i = 0; i < frames; ++i) world.Step(1.0 / fps);
-    return SaveScreenshot(world, file);
+    return SaveScreenshot(world, file, width, height);
 }
 
 }  // namespace engine::sdl
