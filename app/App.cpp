@@ -9,6 +9,7 @@
 #include "app/Balance.h"
 #include "app/BuildList.h"
 #include "app/Runner.h"
+#include "app/lab/Lab.h"
 #ifdef FIVELANES_HAVE_SDL
 #include "engine/World.h"
 #include "engine/sdl/Screenshot.h"
@@ -72,10 +73,59 @@ int RunApp(int argc, char** argv) {
                 return std::string("expected WxH, each 16 to 8192 pixels");
             return std::string();
         });
+    lab::LabOptions labOptions;
+    labOptions.workers = lab::DefaultWorkers();
+    std::string labCommand, labLevel = "ExtremeHard", labPicture;
+    auto* labCli = cli.add_subcommand(
+        "lab", "the balance lab: batches of whole headless matches, with 95% intervals");
+    labCli
+        ->add_option("command", labCommand,
+                     "levels (the computer at each level against reference players), kinds "
+                     "(the lane duel matrix), search (the best builds against --level), "
+                     "first-mover (two players with the same policy)")
+        ->required();
+    labCli
+        ->add_option("--seeds", labOptions.seeds,
+                     "matches per row (kinds: per cell and seat; search: its last round)")
+        ->check(CLI::Range(1, 1000000));
+    labCli->add_option("--seed0", labOptions.seed0, "the first match seed (seeds are paired)");
+    labCli->add_option("--jobs", labOptions.workers, "workers (default: one per core)")
+        ->check(CLI::Range(1, 256));
+    labCli->add_option("--player", labOptions.players,
+                       "greedy, random, mixed, build:KIND[@LANE],... or answer:KIND[@LANE],... "
+                       "(levels: added to the reference players; first-mover: the policy)");
+    labCli->add_option("--level", labLevel, "the level the search plays against");
+    labCli->add_option("--candidates", labOptions.candidates, "builds in the search's first round")
+        ->check(CLI::Range(1, 100000));
+    labCli->add_option("--top", labOptions.top, "builds the search prints")
+        ->check(CLI::Range(1, 1000));
+    labCli->add_option("--picture", labPicture, "write the table's picture here (SVG)");
+    labCli->add_option("--assets", assets, "a folder whose files replace the shipped assets")
+        ->check(CLI::ExistingDirectory);
     CLI11_PARSE(cli, argc, argv);
 
     int shotW = 1920, shotH = 1080;
     std::sscanf(size.c_str(), "%dx%d", &shotW, &shotH);
+
+    if (labCli->parsed()) {
+        auto level = AI::ParseAIMode(labLevel);
+        if (!level) {
+            std::fprintf(stderr, "fivelanes lab: unknown level %s\n", labLevel.c_str());
+            return kRunBadScript;
+        }
+        labOptions.level = *level;
+        labOptions.assetsRoot = FIVELANES_ASSETS_DIR;
+        labOptions.assetsOverlay = assets;
+        labOptions.picture = labPicture;
+        try {
+            return lab::RunLab(labCommand, labOptions, std::cout);
+        } catch (const std::exception& e) {
+            std::cout.flush();
+            std::fprintf(stderr, "fivelanes lab: %s\n", e.what());
+            return kRunFailed;
+        }
+    }
+
     if (version) return PrintVersion();
     if (balance)
         return RunBalance(FIVELANES_ASSETS_DIR, assets, seed.value_or(kDefaultSeed), std::cout);
