@@ -6,9 +6,11 @@
 namespace fivelanes {
 namespace {
 
-std::vector<std::string_view> Words(std::string_view line) {
+using WordList = std::vector<std::string_view>;
+
+WordList Words(std::string_view line) {
     if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    std::vector<std::string_view> out;
+    WordList out;
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
@@ -61,7 +63,7 @@ std::uint64_t ReadSeed(std::string_view word) {
     return seed;
 }
 
-void Arity(const std::vector<std::string_view>& w, std::size_t n, const char* usage) {
+void Arity(const WordList& w, std::size_t n, const char* usage) {
     if (w.size() != n) throw Fail{fmt::format("expected \"{}\"", usage)};
 }
 
@@ -73,8 +75,7 @@ AI::AIMode ReadLevel(std::string_view word) {
 }
 
 // mode two-players · mode ai LEVEL · mode random [LEVEL]
-void ReadMode(const std::vector<std::string_view>& w, PlayMode& mode,
-              std::optional<AI::AIMode>& level) {
+void ReadMode(const WordList& w, PlayMode& mode, std::optional<AI::AIMode>& level) {
     constexpr const char* usage = "mode two-players|ai LEVEL|random [LEVEL]";
     if (w.size() < 2) throw Fail{fmt::format("expected \"{}\"", usage)};
     level.reset();
@@ -95,6 +96,110 @@ void ReadMode(const std::vector<std::string_view>& w, PlayMode& mode,
     }
 }
 
+// What one line adds to the script: a move appended to the commands, or a setting of the match.
+struct LineContext {
+    Script& script;
+    ScriptCommand& command;  // line already set; filled by a move's reader
+    bool setting = false;    // the line set up the match instead of adding a move
+};
+
+void ReadModeLine(const WordList& w, LineContext& at) {
+    PlayMode mode = PlayMode::TwoPlayers;
+    std::optional<AI::AIMode> level;
+    ReadMode(w, mode, level);
+    Script& script = at.script;
+    if (!script.commands.empty() && script.commands.back().kind == ScriptCommand::Kind::Menu) {
+        // The next match of the run, chosen in the menu.
+        at.command.kind = ScriptCommand::Kind::Mode;
+        at.command.mode = mode;
+        at.command.level = level;
+        return;
+    }
+    if (!script.commands.empty())
+        throw Fail{"mode must come before the first move or right after menu"};
+    script.mode = mode;
+    // The random mode starts at the record's own level (Easy) unless named.
+    script.level = level.value_or(AI::AIMode::Easy);
+    at.setting = true;
+}
+
+// One entry per command word: how many words the line has (0: the reader checks), its usage and
+// its reader. Adding a command is adding an entry here.
+struct CommandEntry {
+    std::string_view word;
+    std::size_t words;
+    const char* usage;
+    void (*read)(const WordList& w, LineContext& at);
+};
+
+using K = ScriptCommand::Kind;
+
+constexpr CommandEntry kCommands[] = {
+    {"seed", 2, "seed N",
+     [](const WordList& w, LineContext& at) {
+         at.script.seed = ReadSeed(w[1]);
+         at.setting = true;
+     }},
+    {"mode", 0, nullptr, ReadModeLine},
+    {"pick", 3, "pick A|B KIND|cheapest",
+     [](const WordList& w, LineContext& at) {
+         at.command.kind = K::Pick;
+         at.command.team = ReadTeam(w[1]);
+         at.command.horse = ReadKind(w[2]);
+     }},
+    {"place", 3, "place A|B LANE",
+     [](const WordList& w, LineContext& at) {
+         at.command.kind = K::Place;
+         at.command.team = ReadTeam(w[1]);
+         at.command.lane = ReadLane(w[2]);
+     }},
+    {"point", 3, "point A|B LANE",
+     [](const WordList& w, LineContext& at) {
+         at.command.kind = K::Point;
+         at.command.team = ReadTeam(w[1]);
+         at.command.lane = ReadLane(w[2]);
+     }},
+    {"buy", 4, "buy A|B KIND|cheapest LANE",
+     [](const WordList& w, LineContext& at) {
+         at.command.kind = K::Buy;
+         at.command.team = ReadTeam(w[1]);
+         at.command.horse = ReadKind(w[2]);
+         at.command.lane = ReadLane(w[3]);
+     }},
+    {"undo", 2, "undo A|B",
+     [](const WordList& w, LineContext& at) {
+         at.command.kind = K::Undo;
+         at.command.team = ReadTeam(w[1]);
+     }},
+    {"start", 1, "start", [](const WordList&, LineContext& at) { at.command.kind = K::Start; }},
+    {"wait", 2, "wait SECONDS",
+     [](const WordList& w, LineContext& at) {
+         at.command.kind = K::Wait;
+         at.command.seconds = ReadSeconds(w[1]);
+     }},
+    {"end", 1, "end", [](const WordList&, LineContext& at) { at.command.kind = K::End; }},
+    {"menu", 1, "menu", [](const WordList&, LineContext& at) { at.command.kind = K::Menu; }},
+};
+
+const CommandEntry& FindCommand(std::string_view word) {
+    for (const auto& entry : kCommands)
+        if (entry.word == word) return entry;
+    throw Fail{fmt::format("unknown command \"{}\"", word)};
+}
+
+// Reads one non-empty line into the script.
+void ReadLine(const WordList& w, int lineNo, Script& script) {
+    const CommandEntry& entry = FindCommand(w[0]);
+    if (entry.words != 0) Arity(w, entry.words, entry.usage);
+    ScriptCommand command;
+    command.line = lineNo;
+    LineContext at{script, command};
+    entry.read(w, at);
+    if (at.setting && !script.commands.empty())
+        throw Fail{fmt::format("{} must come before the first move", w[0])};
+    if (!at.setting) script.commands.push_back(command);
+}
+
 }  // namespace
 
 std::variant<Script, ScriptError> ParseScript(std::string_view text) {
@@ -107,79 +212,7 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
             text.substr(pos, nl == std::string_view::npos ? text.size() - pos : nl - pos);
         ++lineNo;
         try {
-            auto w = Words(line);
-            if (!w.empty()) {
-                std::string_view cmd = w[0];
-                ScriptCommand c;
-                c.line = lineNo;
-                bool setting = false;
-                if (cmd == "seed") {
-                    Arity(w, 2, "seed N");
-                    script.seed = ReadSeed(w[1]);
-                    setting = true;
-                } else if (cmd == "mode") {
-                    PlayMode mode = PlayMode::TwoPlayers;
-                    std::optional<AI::AIMode> level;
-                    ReadMode(w, mode, level);
-                    if (!script.commands.empty() &&
-                        script.commands.back().kind == ScriptCommand::Kind::Menu) {
-                        // The next match of the run, chosen in the menu.
-                        c.kind = ScriptCommand::Kind::Mode;
-                        c.mode = mode;
-                        c.level = level;
-                    } else {
-                        if (!script.commands.empty())
-                            throw Fail{"mode must come before the first move or right after menu"};
-                        script.mode = mode;
-                        // The random mode starts at the record's own level (Easy) unless named.
-                        script.level = level.value_or(AI::AIMode::Easy);
-                        setting = true;
-                    }
-                } else if (cmd == "pick") {
-                    Arity(w, 3, "pick A|B KIND|cheapest");
-                    c.kind = ScriptCommand::Kind::Pick;
-                    c.team = ReadTeam(w[1]);
-                    c.horse = ReadKind(w[2]);
-                } else if (cmd == "place") {
-                    Arity(w, 3, "place A|B LANE");
-                    c.kind = ScriptCommand::Kind::Place;
-                    c.team = ReadTeam(w[1]);
-                    c.lane = ReadLane(w[2]);
-                } else if (cmd == "point") {
-                    Arity(w, 3, "point A|B LANE");
-                    c.kind = ScriptCommand::Kind::Point;
-                    c.team = ReadTeam(w[1]);
-                    c.lane = ReadLane(w[2]);
-                } else if (cmd == "buy") {
-                    Arity(w, 4, "buy A|B KIND|cheapest LANE");
-                    c.kind = ScriptCommand::Kind::Buy;
-                    c.team = ReadTeam(w[1]);
-                    c.horse = ReadKind(w[2]);
-                    c.lane = ReadLane(w[3]);
-                } else if (cmd == "undo") {
-                    Arity(w, 2, "undo A|B");
-                    c.kind = ScriptCommand::Kind::Undo;
-                    c.team = ReadTeam(w[1]);
-                } else if (cmd == "start") {
-                    Arity(w, 1, "start");
-                    c.kind = ScriptCommand::Kind::Start;
-                } else if (cmd == "wait") {
-                    Arity(w, 2, "wait SECONDS");
-                    c.kind = ScriptCommand::Kind::Wait;
-                    c.seconds = ReadSeconds(w[1]);
-                } else if (cmd == "end") {
-                    Arity(w, 1, "end");
-                    c.kind = ScriptCommand::Kind::End;
-                } else if (cmd == "menu") {
-                    Arity(w, 1, "menu");
-                    c.kind = ScriptCommand::Kind::Menu;
-                } else {
-                    throw Fail{fmt::format("unknown command \"{}\"", cmd)};
-                }
-                if (setting && !script.commands.empty())
-                    throw Fail{fmt::format("{} must come before the first move", cmd)};
-                if (!setting) script.commands.push_back(c);
-            }
+            if (auto w = Words(line); !w.empty()) ReadLine(w, lineNo, script);
         } catch (const Fail& f) {
             return ScriptError{lineNo, f.why};
         }
