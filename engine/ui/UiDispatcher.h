@@ -47,6 +47,7 @@ class UiDispatcher {
     long hitTests_ = 0;
     Ref<GameObject> hovered_;  // handler object under the pointer (enter/exit)
     Ref<GameObject> pressed_;  // object that received the last down
+    double pressedAt_ = 0;     // real time of that down
 };
 
 }  // namespace engine
