@@ -1,6 +1,8 @@
 #include "frontend/BGM.h"
 
+#include "battle/MatchSeams.h"
 #include "engine/GameObject.h"
+#include "services/ServiceLocator.h"
 
 void BGM::Awake() {
     singleInAllScene = true;
@@ -13,4 +15,10 @@ void BGM::Awake() {
 
 void BGM::PlayWinSound() {
     if (engine::AudioSource* source = win.get()) source->Play();
+}
+
+void WireWinSound() {
+    MatchSeams::Current().playWinSound = [] {
+        if (auto* bgm = Services::ServiceLocator::Get<BGM>()) bgm->PlayWinSound();
+    };
 }

@@ -19,3 +19,6 @@ class BGM : public Services::Service {
     // Registers once and keeps its object; a copy from a reloaded scene destroys itself.
     void Awake() override;
 };
+
+// Fills the current world's match seam for the win sound: the run's BGM plays it, if there is one.
+void WireWinSound();
