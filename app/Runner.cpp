@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 #include <variant>
 
 #include "app/BuildList.h"
@@ -21,6 +22,8 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/EndAnimation.h"
+#include "frontend/GameManager.h"
+#include "frontend/SoundControl.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
 #include "services/TypeName.h"
@@ -127,7 +130,8 @@ class Match {
         if (!core_ || !shop_) throw std::runtime_error("the match scene has no game core or shop");
     }
 
-    void Run(const ScriptCommand& c) {
+    // False when the game refused the move.
+    bool Run(const ScriptCommand& c) {
         using K = ScriptCommand::Kind;
         try {
             switch (c.kind) {
@@ -163,13 +167,69 @@ class Match {
                     if (!AtMenu()) throw Refused{"choose a mode in the menu: go to the menu first"};
                     Load(c.mode, c.level);
                     break;
+                case K::Pause:
+                case K::Resume:
+                    Pause(c.kind == K::Pause);
+                    break;
+                case K::Sound:
+                    Sound(c.music, c.on);
+                    break;
+                case K::ExpectMusic:
+                    ExpectMusic(c.line, c.piece);
+                    break;
             }
         } catch (const Refused& r) {
             out_ << fmt::format("script line {}: refused: {}\n", c.line, r.why);
+            return false;
         }
+        return true;
+    }
+
+    BoardView View() {
+        BoardView v;
+        if (!core_ || !shop_ || ended_) return v;
+        engine::Button* start = core_->startButton.get();
+        v.startShown = start && start->gameObject()->activeInHierarchy();
+        auto* p = putter();
+        if (!v.startShown && core_->currentState == GameState::Shopping && p &&
+            p->gameObject()->activeInHierarchy())
+            v.turn = shop_.curTeam();
+        for (Team team : {Team::A, Team::B}) {
+            const int t = static_cast<int>(team);
+            if (PlayerInfo* player = shop_.record(team)) {
+                v.coins[t] = player->Coins();
+                v.horses[t] = static_cast<int>(player->ownHorses.size());
+            }
+            if (!core_->roadManager) continue;
+            for (int lane = 1; lane <= kLaneCount; ++lane) {
+                Road* road = core_->roadManager->GetRoad(lane);
+                Horse* horse = road ? road->GetHorse(team) : nullptr;
+                if (!horse) continue;
+                v.lanes[lane - 1][t] = {horse->type, horse->damage, horse->ifHiding};
+            }
+        }
+        return v;
     }
 
     bool ended() const { return ended_; }
+    std::tuple<int, int, Team> Result() const { return {scoreA_, scoreB_, winner_}; }
+    bool expectationFailed() const { return expectationFailed_; }
+
+    // As the sound control does; `sound` lines before the first move hold from the start.
+    void Sound(bool music, bool on) {
+        const auto setting = music ? SoundToggle::Setting::Music : SoundToggle::Setting::Effects;
+        if (SoundToggle::IsOn(setting) == on) return;
+        // Where the control is on screen (the menu, the pause overlay), it is clicked.
+        for (engine::Behaviour* b : runner_.world().behaviours()) {
+            auto* toggle = dynamic_cast<SoundToggle*>(b);
+            if (!toggle || toggle->setting != setting || !toggle->isActiveAndEnabled()) continue;
+            runner_.Click(ScreenCentre(toggle->gameObject()));
+            if (SoundToggle::IsOn(setting) != on)
+                throw Refused{"the sound control did not respond"};
+            return;
+        }
+        SoundToggle::Set(setting, on);
+    }
 
     // The finished match's result, once (`menu` prints it when it leaves the end scene).
     void PrintResult() {
@@ -294,6 +354,27 @@ class Match {
         if (core_->currentState != GameState::Fighting) throw Refused{"the fight did not start"};
     }
 
+    // The pause button, pressed as a player does.
+    void Pause(bool pause) {
+        if (ended_ || !core_) throw Refused{"the match is over"};
+        auto* manager = Services::ServiceLocator::TryGet<GameManager>();
+        engine::GameObject* canvas = runner_.world().activeScene()->FindObject("ControlCanvas");
+        engine::Transform* button = canvas ? canvas->transform()->Find("PauseButton") : nullptr;
+        if (!manager || !button) throw Refused{"the match has no pause button"};
+        if (manager->ifPause == pause)
+            throw Refused{pause ? "the game is paused already" : "the game is not paused"};
+        runner_.Click(ScreenCentre(button->gameObject()));
+        if (manager->ifPause != pause) throw Refused{"the pause button did not respond"};
+    }
+
+    void ExpectMusic(int line, const std::string& piece) {
+        std::string heard = runner_.world().musicHeard();
+        if (heard == piece) return;
+        expectationFailed_ = true;
+        out_ << fmt::format("script line {}: expected music {}, heard {}\n", line,
+                            piece.empty() ? "none" : piece, heard.empty() ? "none" : heard);
+    }
+
     void Wait(double seconds) { runner_.RunSeconds(seconds, Frames(seconds) * 2); }
 
     bool EndSceneLoaded() {
@@ -391,6 +472,7 @@ class Match {
     // Team B is the computer (against the computer and in the random mode).
     bool computer_ = false;
     bool ended_ = false;
+    bool expectationFailed_ = false;
     bool resultPrinted_ = false;
     Team winner_ = Team::None;
     int scoreA_ = 0;
@@ -398,6 +480,93 @@ class Match {
 };
 
 }  // namespace
+
+std::string ScriptLine(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    auto kind = [&] { return c.horse ? std::string(ToText(*c.horse)) : std::string("cheapest"); };
+    switch (c.kind) {
+        case K::Pick:
+            return fmt::format("pick {} {}", ToText(c.team), kind());
+        case K::Place:
+            return fmt::format("place {} {}", ToText(c.team), c.lane);
+        case K::Buy:
+            return fmt::format("buy {} {} {}", ToText(c.team), kind(), c.lane);
+        case K::Undo:
+            return fmt::format("undo {}", ToText(c.team));
+        case K::Point:
+            return fmt::format("point {} {}", ToText(c.team), c.lane);
+        case K::Start:
+            return "start";
+        case K::Wait:
+            return fmt::format("wait {}", c.seconds);
+        case K::End:
+            return "end";
+        case K::Menu:
+            return "menu";
+        case K::Pause:
+            return "pause";
+        case K::Resume:
+            return "resume";
+        case K::Sound:
+            return fmt::format("sound {} {}", c.music ? "music" : "effects", c.on ? "on" : "off");
+        case K::ExpectMusic:
+            return fmt::format("expect music {}", c.piece.empty() ? "none" : c.piece);
+        case K::Mode:
+            break;
+    }
+    return "# unsupported";
+}
+
+MatchOutcome PlayMatch(const RunnerOptions& options, const Script& setup, const MovePolicy& policy,
+                       std::ostream& out) {
+    const std::uint64_t seed = options.seed.value_or(setup.seed.value_or(kDefaultSeed));
+    MatchOutcome outcome;
+    std::string& script = outcome.script;
+    script = fmt::format("seed {}\n", seed);
+    if (setup.mode) {
+        switch (*setup.mode) {
+            case PlayMode::TwoPlayers:
+                script += "mode two-players\n";
+                break;
+            case PlayMode::Computer:
+                script += fmt::format("mode ai {}\n", AI::ToText(setup.level));
+                break;
+            case PlayMode::Random:
+                script += fmt::format("mode random {}\n", AI::ToText(setup.level));
+                break;
+        }
+    }
+    Match match(options, seed, out);
+    match.Load(setup.mode, setup.level);
+    // Each line of the replay script is numbered as the runner numbers it.
+    int line = 2 + (setup.mode ? 1 : 0);
+    auto run = [&](ScriptCommand c) {
+        c.line = line++;
+        script += ScriptLine(c) + "\n";
+        return match.Run(c);
+    };
+    // Every move buys a horse or starts the fight; a policy that never stops is cut off.
+    for (int moves = 0; moves < 64; ++moves) {
+        BoardView view = match.View();
+        if (view.startShown) {
+            ScriptCommand start;
+            start.kind = ScriptCommand::Kind::Start;
+            ScriptCommand end;
+            end.kind = ScriptCommand::Kind::End;
+            if (run(start) && run(end) && match.ended()) {
+                outcome.finished = true;
+                match.PrintResult();
+                std::tie(outcome.scoreA, outcome.scoreB, outcome.winner) = match.Result();
+            } else {
+                out << "result: unfinished\n";
+            }
+            return outcome;
+        }
+        std::optional<ScriptCommand> c = policy(view);
+        if (!c || !run(*c)) return outcome;
+    }
+    return outcome;
+}
 
 int RunScript(const RunnerOptions& options, std::ostream& out) {
     auto parsed = ParseScript(options.scriptText);
@@ -409,6 +578,9 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
     std::uint64_t seed = options.seed.value_or(script.seed.value_or(kDefaultSeed));
 
     Match match(options, seed, out);
+    engine::SoundSettings& sound = match.world().sound();
+    sound.music = script.musicOn.value_or(sound.music);
+    sound.effects = script.effectsOn.value_or(sound.effects);
     match.Load(script.mode, script.level);
     for (const ScriptCommand& c : script.commands) {
         match.Run(c);
@@ -421,7 +593,7 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
         return kRunUnfinished;
     }
     match.PrintResult();
-    return kRunOk;
+    return match.expectationFailed() ? kRunExpectationFailed : kRunOk;
 }
 
 }  // namespace fivelanes

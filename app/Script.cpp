@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <charconv>
 
 namespace fivelanes {
@@ -96,6 +97,8 @@ void ReadMode(const WordList& w, PlayMode& mode, std::optional<AI::AIMode>& leve
     }
 }
 
+using K = ScriptCommand::Kind;
+
 // What one line adds to the script: a move appended to the commands, or a setting of the match.
 struct LineContext {
     Script& script;
@@ -108,7 +111,11 @@ void ReadModeLine(const WordList& w, LineContext& at) {
     std::optional<AI::AIMode> level;
     ReadMode(w, mode, level);
     Script& script = at.script;
-    if (!script.commands.empty() && script.commands.back().kind == ScriptCommand::Kind::Menu) {
+    // Sound lines and checks may stand between `menu` and the next match's `mode`.
+    auto last = std::find_if(script.commands.rbegin(), script.commands.rend(), [](const auto& c) {
+        return c.kind != ScriptCommand::Kind::Sound && c.kind != ScriptCommand::Kind::ExpectMusic;
+    });
+    if (last != script.commands.rend() && last->kind == ScriptCommand::Kind::Menu) {
         // The next match of the run, chosen in the menu.
         at.command.kind = ScriptCommand::Kind::Mode;
         at.command.mode = mode;
@@ -123,6 +130,28 @@ void ReadModeLine(const WordList& w, LineContext& at) {
     at.setting = true;
 }
 
+// sound music|effects on|off: a setting of the run before the first move, later a move.
+void ReadSoundLine(const WordList& w, LineContext& at) {
+    bool music = false;
+    if (w[1] == "music")
+        music = true;
+    else if (w[1] != "effects")
+        throw Fail{fmt::format("unknown sound \"{}\" (music or effects)", w[1])};
+    bool on = false;
+    if (w[2] == "on")
+        on = true;
+    else if (w[2] != "off")
+        throw Fail{fmt::format("\"{}\" is not on or off", w[2])};
+    if (at.script.commands.empty()) {
+        (music ? at.script.musicOn : at.script.effectsOn) = on;
+        at.setting = true;
+        return;
+    }
+    at.command.kind = K::Sound;
+    at.command.music = music;
+    at.command.on = on;
+}
+
 // One entry per command word: how many words the line has (0: the reader checks), its usage and
 // its reader. Adding a command is adding an entry here.
 struct CommandEntry {
@@ -131,8 +160,6 @@ struct CommandEntry {
     const char* usage;
     void (*read)(const WordList& w, LineContext& at);
 };
-
-using K = ScriptCommand::Kind;
 
 constexpr CommandEntry kCommands[] = {
     {"seed", 2, "seed N",
@@ -179,6 +206,15 @@ constexpr CommandEntry kCommands[] = {
      }},
     {"end", 1, "end", [](const WordList&, LineContext& at) { at.command.kind = K::End; }},
     {"menu", 1, "menu", [](const WordList&, LineContext& at) { at.command.kind = K::Menu; }},
+    {"pause", 1, "pause", [](const WordList&, LineContext& at) { at.command.kind = K::Pause; }},
+    {"resume", 1, "resume", [](const WordList&, LineContext& at) { at.command.kind = K::Resume; }},
+    {"sound", 3, "sound music|effects on|off", ReadSoundLine},
+    {"expect", 3, "expect music NAME|none",
+     [](const WordList& w, LineContext& at) {
+         if (w[1] != "music") throw Fail{fmt::format("unknown expectation \"{}\" (music)", w[1])};
+         at.command.kind = K::ExpectMusic;
+         at.command.piece = w[2] == "none" ? std::string{} : std::string(w[2]);
+     }},
 };
 
 const CommandEntry& FindCommand(std::string_view word) {

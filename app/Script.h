@@ -1,10 +1,14 @@
 #pragma once
 // The script language of the headless runner: one command a line, `#` starts a comment.
 //   seed N · mode two-players|ai LEVEL|random [LEVEL] · pick A|B KIND|cheapest · place A|B LANE ·
-//   buy A|B KIND|cheapest LANE · undo A|B · point A|B LANE · start · wait SECONDS · end · menu
+//   buy A|B KIND|cheapest LANE · undo A|B · point A|B LANE · start · wait SECONDS · end · menu ·
+//   pause · resume · sound music|effects on|off · expect music NAME|none
 // `point` rests the pointer on that side's marker of the lane (as a mouse or a held finger does).
 // `seed` and `mode` set up the match and come before the first move. `menu` returns from the end
 // scene to the menu; a `mode` line right after it starts the next match of the run.
+// `pause` and `resume` press the pause button. `sound` switches music or effects as the sound
+// control does (before the first move it holds from the start, in the menu). `expect music`
+// checks the piece the player hears (`none`: silence, as while muted or paused).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +25,22 @@ namespace fivelanes {
 enum class PlayMode { TwoPlayers, Computer, Random };
 
 struct ScriptCommand {
-    enum class Kind { Pick, Place, Buy, Undo, Start, Wait, End, Menu, Mode, Point };
+    enum class Kind {
+        Pick,
+        Place,
+        Buy,
+        Undo,
+        Start,
+        Wait,
+        End,
+        Menu,
+        Mode,
+        Point,
+        Pause,
+        Resume,
+        Sound,
+        ExpectMusic
+    };
     Kind kind = Kind::End;
     int line = 0;  // 1-based line of the file
     Team team = Team::None;
@@ -31,6 +50,10 @@ struct ScriptCommand {
     // Mode: the next match's mode, and its level when the line names one.
     PlayMode mode = PlayMode::TwoPlayers;
     std::optional<AI::AIMode> level;
+    // Sound: music (else effects) switched on or off. ExpectMusic: the piece, "" for none.
+    bool music = true;
+    bool on = true;
+    std::string piece;
 };
 
 struct Script {
@@ -38,6 +61,9 @@ struct Script {
     std::optional<PlayMode> mode;
     // The computer's level (Computer), or the random mode's starting level (Random).
     AI::AIMode level = AI::AIMode::Easy;
+    // Sound settings from the start of the run (`sound` lines before the first move).
+    std::optional<bool> musicOn;
+    std::optional<bool> effectsOn;
     std::vector<ScriptCommand> commands;
 };
 

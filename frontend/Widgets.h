@@ -34,9 +34,8 @@ engine::Image* Picture(engine::GameObject* obj, const std::string& texture,
 engine::Text* Label(engine::GameObject* obj, const std::string& text, float fontSize,
                     engine::Rgba color = kClear,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
-// The "Panel" picture on `obj`, made opaque by a backing of its inner colour inset within its
-// border (the picture itself is translucent).
-void OpaquePanel(engine::GameObject* obj, float inset = 12);
+// The "Panel" picture on `obj`: an opaque rounded box, so nothing under it shows through.
+void OpaquePanel(engine::GameObject* obj);
 // A button: its picture, a centred caption and `onClick` as its authored click action.
 engine::Button* MakeButton(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
                            engine::Vec2 position, engine::Vec2 size, const std::string& texture,

@@ -2,44 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
 #include "engine/World.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine::sdl {
 namespace {
 
 constexpr long kLabelIdleFrames = 120;  // a label not drawn for this long gives its picture back
-constexpr float kPressedShade = 0.8f;
-constexpr float kDisabledShade = 0.55f;
-constexpr float kPressedShift = 4;
-
-Rgba Mul(Rgba a, Rgba b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
 
 SDL_Color ToColor(Rgba c) {
-    auto byte = [](float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
-
-std::uint32_t PackRgb(Rgba c) {
-    SDL_Color b = ToColor(c);
-    return (std::uint32_t(b.r) << 16) | (std::uint32_t(b.g) << 8) | b.b;
-}
-
-float Distance(SDL_FPoint a, SDL_FPoint b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
+    using render::ColorByte;
+    return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
 }
 
 }  // namespace
@@ -52,25 +27,13 @@ SceneRenderer::~SceneRenderer() {
         if (label.texture) SDL_DestroyTexture(label.texture);
 }
 
-SDL_FPoint SceneRenderer::ToScreen(Vec3 p, bool overlay, float shiftY) const {
-    // Engine screens count y up from the bottom; SDL counts down from the top.
-    Vec3 s = overlay ? p : camera_->WorldToScreenPoint(p);
-    return {s.x, kScreenHeight - s.y + shiftY};
-}
-
-void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_FPoint c[4], Rect uv, Rgba color,
-                             bool opaque) {
-    Quad q{texture, {c[0], c[1], c[2], c[3]}, uv, ToColor(color), opaque};
-    if (q.color.a == 0) return;
-    quads_.push_back(q);
-}
-
-void SceneRenderer::RenderQuad(const Quad& q) {
+void SceneRenderer::RenderQuad(const render::Quad& q) {
     // Corners bottom-left, bottom-right, top-right, top-left of the picture; uv.y is its top edge.
-    SDL_Texture* texture = q.texture;
-    const SDL_FPoint* c = q.corners;
+    auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(q.handle));
+    SDL_FPoint c[4];
+    for (int i = 0; i < 4; ++i) c[i] = {q.corners[i].x, q.corners[i].y};
     const Rect& uv = q.uv;
-    const SDL_Color col = q.color;
+    const SDL_Color col = ToColor(q.color);
     const bool opaque = q.opaque;
     if (!texture) {
         SDL_Vertex v[4] = {
@@ -126,8 +89,6 @@ bool SceneRenderer::DrawIfChanged(World& world) {
 }
 
 void SceneRenderer::Prepare(World& world) {
-    world_ = &world;
-    camera_ = Camera::main();
     ++frame_;
 
     // Labels are rasterised at the pixel density they end up at.
@@ -138,19 +99,8 @@ void SceneRenderer::Prepare(World& world) {
         SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     if (outW > 0 && outH > 0)
         outputScale_ = std::clamp(std::min(outW / kScreenWidth, outH / kScreenHeight), 0.25f, 4.0f);
-    background_ = ToColor(camera_->background);
-
-    items_.clear();
-    quads_.clear();
-    seq_ = 0;
-    for (Scene* scene : {world.activeScene(), world.keptScene()}) {
-        if (!scene) continue;
-        for (GameObject* root : scene->RootObjects()) Collect(root, nullptr, nullptr, Look{});
-    }
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.layer, a.order, a.seq) < std::tie(b.layer, b.order, b.seq);
-    });
-    for (const Item& item : items_) DrawItem(item);
+    const render::DrawList& list = builder_.Build(world, *this, outputScale_);
+    background_ = ToColor(list.background);
     if (frame_ % 60 == 0) EvictLabels();
 
     // What the frame shows, in one number: every quad, the background, the output size, and
@@ -160,11 +110,12 @@ void SceneRenderer::Prepare(World& world) {
         const auto* b = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     };
-    for (const Quad& q : quads_) {
-        mix(&q.texture, sizeof q.texture);
+    for (const render::Quad& q : list.quads) {
+        const SDL_Color color = ToColor(q.color);
+        mix(&q.handle, sizeof q.handle);
         mix(q.corners, sizeof q.corners);
         mix(&q.uv, sizeof q.uv);
-        mix(&q.color, sizeof q.color);
+        mix(&color, sizeof color);
     }
     mix(&background_, sizeof background_);
     mix(&outW, sizeof outW);
@@ -182,227 +133,24 @@ void SceneRenderer::Render() {
     SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
     SDL_FRect screen{0, 0, kScreenWidth, kScreenHeight};
     SDL_RenderFillRectF(renderer_, &screen);
-    for (const Quad& q : quads_) RenderQuad(q);
+    for (const render::Quad& q : builder_.list().quads) RenderQuad(q);
     rendered_ = true;
 }
 
-void SceneRenderer::Collect(GameObject* obj, const Canvas* nearest, const Canvas* outer,
-                            Look look) {
-    if (!obj->activeInHierarchy() || obj->destroyed()) return;
-    if (auto* c = obj->GetComponent<Canvas>()) {
-        if (!c->enabled()) return;  // a disabled canvas hides its whole tree
-        nearest = c;
-        if (!outer) outer = c;
-    }
-    const Look parentLook = look;
-    int buttonState = 0;
-    if (auto* button = obj->GetComponent<Button>(); button && button->isActiveAndEnabled()) {
-        if (!button->interactable) {
-            buttonState = 2;
-            look.tint = Mul(look.tint, {kDisabledShade, kDisabledShade, kDisabledShade, 1});
-        } else if (button->pressed()) {
-            buttonState = 1;
-            look.tint = Mul(look.tint, {kPressedShade, kPressedShade, kPressedShade, 1});
-            look.shiftY += kPressedShift;
-        }
-    }
-    for (const auto& owned : obj->components()) {
-        Component* comp = owned.get();
-        if (comp->destroyed()) continue;
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(comp)) {
-            if (sprite->isActiveAndEnabled())
-                items_.push_back({0, sprite->sortingOrder, ++seq_, Kind::Sprite, comp, false, look,
-                                  parentLook, buttonState});
-            continue;
-        }
-        auto* graphic = dynamic_cast<Graphic*>(comp);
-        if (!graphic) continue;
-        ++seq_;
-        if (!outer || !graphic->isActiveAndEnabled()) continue;  // UI draws only inside a canvas
-        Kind kind;
-        if (dynamic_cast<Text*>(graphic))
-            kind = Kind::Text;
-        else if (dynamic_cast<Slider*>(graphic))
-            kind = Kind::Slider;
-        else if (dynamic_cast<Image*>(graphic))
-            kind = Kind::Image;
-        else
-            continue;
-        const bool overlay = outer->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
-        items_.push_back({overlay ? 1 : 0, nearest->sortingOrder, seq_, kind, comp, overlay, look,
-                          parentLook, buttonState});
-    }
-    for (Transform* child : obj->transform()->children())
-        Collect(child->gameObject(), nearest, outer, look);
+render::PictureInfo SceneRenderer::Picture(const Texture& texture) {
+    const TextureCache::Entry* tex = textures_.Get(texture);
+    if (!tex || !tex->texture) return {};
+    return {tex->texture, static_cast<float>(tex->width), static_cast<float>(tex->height),
+            tex->opaque};
 }
 
-void SceneRenderer::DrawItem(const Item& item) {
-    switch (item.kind) {
-        case Kind::Sprite:
-            DrawSprite(item);
-            break;
-        case Kind::Image:
-            DrawImage(item);
-            break;
-        case Kind::Slider:
-            DrawSlider(item);
-            break;
-        case Kind::Text:
-            DrawText(item);
-            break;
-    }
-}
-
-void SceneRenderer::DrawSprite(const Item& item) {
-    auto* sr = static_cast<SpriteRenderer*>(item.component);
-    const Sprite* sprite = sr->sprite.get();
-    if (!sprite || !sprite->texture) return;
-    Rgba color = Mul(sr->color, item.look.tint);
-    if (color.a <= 0) return;
-    const TextureCache::Entry* tex = textures_.Get(*sprite->texture);
-    if (!tex) return;
-
-    // The sprite rectangle is in the texture's listed pixels, y up from the bottom; an empty
-    // rectangle means the whole picture.
-    float texW = sprite->texture->width > 0 ? static_cast<float>(sprite->texture->width)
-                                            : static_cast<float>(tex->width);
-    float texH = sprite->texture->height > 0 ? static_cast<float>(sprite->texture->height)
-                                             : static_cast<float>(tex->height);
-    Rect rect = sprite->rect;
-    if (rect.width <= 0 || rect.height <= 0) rect = {0, 0, texW, texH};
-    float w = rect.width / sprite->pixelsPerUnit, h = rect.height / sprite->pixelsPerUnit;
-
-    // Mirroring flips the picture about the pivot, and the pivot with it.
-    float px = sr->flipX ? 1 - sprite->pivot.x : sprite->pivot.x;
-    float left = -px * w, right = (1 - px) * w;
-    float bottom = -sprite->pivot.y * h, top = (1 - sprite->pivot.y) * h;
-    Rect uv{rect.x / texW, 1 - rect.yMax() / texH, rect.width / texW, rect.height / texH};
-    if (sr->flipX) uv = {uv.xMax(), uv.y, -uv.width, uv.height};
-
-    const Transform* t = sr->transform();
-    SDL_FPoint c[4] = {ToScreen(t->TransformPoint({left, bottom, 0}), false, item.look.shiftY),
-                       ToScreen(t->TransformPoint({right, bottom, 0}), false, item.look.shiftY),
-                       ToScreen(t->TransformPoint({right, top, 0}), false, item.look.shiftY),
-                       ToScreen(t->TransformPoint({left, top, 0}), false, item.look.shiftY)};
-    DrawQuad(tex->texture, c, uv, color, tex->opaque);
-}
-
-void SceneRenderer::DrawImage(const Item& item) {
-    auto* image = static_cast<Image*>(item.component);
-    auto* rt = image->GetComponent<RectTransform>();
-    if (!rt) return;
-    Look look = item.look;
-    std::shared_ptr<const Texture> texture = image->texture;
-    // A button picture with a pressed or disabled variant in the manifest ("ButtonPressed",
-    // "ButtonDisabled") shows the variant instead of a shaded copy.
-    if (texture && item.buttonState != 0) {
-        const char* suffix = item.buttonState == 1 ? "Pressed" : "Disabled";
-        if (auto variant = world_->resources().LoadTexture(texture->name + suffix)) {
-            texture = variant;
-            look.tint = item.parentLook.tint;
-        }
-    }
-    Rgba color = Mul(image->color, look.tint);
-    if (color.a <= 0) return;
-    const TextureCache::Entry* tex = texture ? textures_.Get(*texture) : nullptr;
-    if (texture && !tex) return;
-
-    Rect r = rt->rect();
-    if (tex && image->preserveAspect && r.width > 0 && r.height > 0) {
-        float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
-        if (r.width / r.height > aspect) {
-            float w = r.height * aspect;
-            r = {r.x + (r.width - w) / 2, r.y, w, r.height};
-        } else {
-            float h = r.width / aspect;
-            r = {r.x, r.y + (r.height - h) / 2, r.width, h};
-        }
-    }
-    const Transform* t = image->transform();
-    SDL_FPoint c[4] = {
-        ToScreen(t->TransformPoint({r.x, r.y, 0}), item.overlay, look.shiftY),
-        ToScreen(t->TransformPoint({r.xMax(), r.y, 0}), item.overlay, look.shiftY),
-        ToScreen(t->TransformPoint({r.xMax(), r.yMax(), 0}), item.overlay, look.shiftY),
-        ToScreen(t->TransformPoint({r.x, r.yMax(), 0}), item.overlay, look.shiftY)};
-    DrawQuad(tex ? tex->texture : nullptr, c, {0, 0, 1, 1}, color, tex && tex->opaque);
-}
-
-void SceneRenderer::DrawSlider(const Item& item) {
-    auto* slider = static_cast<Slider*>(item.component);
-    auto* rt = slider->GetComponent<RectTransform>();
-    if (!rt) return;
-    const Transform* t = slider->transform();
-    auto quad = [&](Rect r, Rgba color) {
-        if (color.a <= 0 || r.width <= 0 || r.height <= 0) return;
-        SDL_FPoint c[4] = {
-            ToScreen(t->TransformPoint({r.x, r.y, 0}), item.overlay, item.look.shiftY),
-            ToScreen(t->TransformPoint({r.xMax(), r.y, 0}), item.overlay, item.look.shiftY),
-            ToScreen(t->TransformPoint({r.xMax(), r.yMax(), 0}), item.overlay, item.look.shiftY),
-            ToScreen(t->TransformPoint({r.x, r.yMax(), 0}), item.overlay, item.look.shiftY)};
-        DrawQuad(nullptr, c, {0, 0, 1, 1}, color);
-    };
-    Rect r = rt->rect();
-    quad(r, Mul(slider->color, item.look.tint));
-    quad({r.x, r.y, r.width * slider->normalizedValue(), r.height},
-         Mul(slider->fillColor, item.look.tint));
-}
-
-void SceneRenderer::DrawText(const Item& item) {
-    auto* text = static_cast<Text*>(item.component);
-    auto* rt = text->GetComponent<RectTransform>();
-    if (!rt || text->text().empty()) return;
-    float alpha = text->color.a * item.look.tint.a;
-    if (alpha <= 0) return;
-
-    // Pixels per label unit where the label ends up on screen.
-    const Transform* t = text->transform();
-    Rect r = rt->rect();
-    SDL_FPoint p0 = ToScreen(t->TransformPoint({r.x, r.y, 0}), item.overlay, 0);
-    float scale = 0;
-    if (r.width > 0)
-        scale = Distance(p0, ToScreen(t->TransformPoint({r.xMax(), r.y, 0}), item.overlay, 0)) /
-                r.width;
-    else if (r.height > 0)
-        scale = Distance(p0, ToScreen(t->TransformPoint({r.x, r.yMax(), 0}), item.overlay, 0)) /
-                r.height;
-    int scale100 = static_cast<int>(std::lround(scale * outputScale_ * 100));
-    if (scale100 <= 0) return;
-    float rasterScale = static_cast<float>(scale100) / 100;
-
-    LabelKey key{text->version(),
-                 text->fontSize,
-                 PackRgb(text->color),
-                 static_cast<int>(std::lround(r.width * rasterScale)),
-                 static_cast<int>(std::lround(r.height * rasterScale)),
-                 scale100,
-                 static_cast<int>(text->alignment),
-                 text->wrap,
-                 text->richText};
-    Label* label = LabelFor(*text, key, rasterScale);
-    if (!label || !label->texture) return;
-
-    // The picture's box, from label pixels (top-left, y down) back to the label's local space.
-    const Rect& b = label->bounds;
-    float left = r.x + b.x / rasterScale, right = r.x + b.xMax() / rasterScale;
-    float top = r.yMax() - b.y / rasterScale, bottom = r.yMax() - b.yMax() / rasterScale;
-    float shift = item.look.shiftY;
-    SDL_FPoint c[4] = {ToScreen(t->TransformPoint({left, bottom, 0}), item.overlay, shift),
-                       ToScreen(t->TransformPoint({right, bottom, 0}), item.overlay, shift),
-                       ToScreen(t->TransformPoint({right, top, 0}), item.overlay, shift),
-                       ToScreen(t->TransformPoint({left, top, 0}), item.overlay, shift)};
-    // Colours are in the picture; the tint and the alpha are applied here.
-    Rgba mod = item.look.tint;
-    mod.a = alpha;
-    DrawQuad(label->texture, c, {0, 0, 1, 1}, mod);
-}
-
-SceneRenderer::Label* SceneRenderer::LabelFor(const Text& text, const LabelKey& key, float scale) {
+render::LabelInfo SceneRenderer::Label(const Text& text, const LabelKey& key) {
     auto [it, fresh] = labels_.try_emplace(&text);
-    Label& label = it->second;
+    LabelPicture& label = it->second;
     label.lastFrame = frame_;
     // A freed label's address may be taken by a new one: its life token tells them apart.
     bool same = !fresh && !label.token.expired() && label.key == key;
-    if (same) return &label;
+    if (same) return {label.texture, label.bounds};
 
     if (label.texture) SDL_DestroyTexture(label.texture);
     label = {};
@@ -411,16 +159,17 @@ SceneRenderer::Label* SceneRenderer::LabelFor(const Text& text, const LabelKey& 
     label.lastFrame = frame_;
     ++labelsRasterised_;
 
+    const float scale = key.scale();
     std::vector<RichRun> runs = text.runs();
     for (auto& run : runs) run.size *= scale;
     LayoutBox box{static_cast<float>(key.boxW), static_cast<float>(key.boxH), text.wrap,
                   text.alignment};
     TextBlock block = LayoutText(runs, box, fonts_);
-    if (block.lines.empty() || block.bounds.width <= 0 || block.bounds.height <= 0) return &label;
+    if (block.lines.empty() || block.bounds.width <= 0 || block.bounds.height <= 0) return {};
     Rgba rgb = text.color;
     rgb.a = 1;
     SDL_Surface* surface = RasteriseBlock(fonts_, block, rgb);
-    if (!surface) return &label;
+    if (!surface) return {};
     label.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     label.bounds = {block.bounds.x, block.bounds.y, static_cast<float>(surface->w),
                     static_cast<float>(surface->h)};
@@ -429,12 +178,12 @@ SceneRenderer::Label* SceneRenderer::LabelFor(const Text& text, const LabelKey& 
         SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(label.texture, SDL_ScaleModeLinear);
     }
-    return &label;
+    return {label.texture, label.bounds};
 }
 
 void SceneRenderer::EvictLabels() {
     for (auto it = labels_.begin(); it != labels_.end();) {
-        Label& l = it->second;
+        LabelPicture& l = it->second;
         if (l.token.expired() || frame_ - l.lastFrame > kLabelIdleFrames) {
             if (l.texture) SDL_DestroyTexture(l.texture);
             it = labels_.erase(it);

@@ -1,12 +1,7 @@
 #pragma once
 // Draws the loaded scenes of a world into an SDL renderer's current target, in logical screen
-// pixels (1920x1080, letterboxed by the caller): sprites through the main camera, then the UI of
-// world-space and screen-overlay canvases (images, buttons, sliders, text labels).
-//
-// Order: world sprites and world-space canvas elements by sorting order (a canvas element takes
-// its canvas's), then hierarchy order; then overlay canvas elements the same way. This is the
-// order in which the UI dispatcher finds the topmost element, so what is seen on top is what a
-// click hits. Inactive objects, disabled components and disabled canvases draw nothing.
+// pixels (1920x1080, letterboxed by the caller): the frame's draw list (engine/render/DrawList)
+// executed with SDL, pictures from the texture cache and labels rasterised with SDL_ttf.
 #include <SDL.h>
 
 #include <cstdint>
@@ -16,25 +11,22 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/DrawList.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/TextRenderer.h"
 #include "engine/sdl/TextureCache.h"
 
 namespace engine {
 class World;
-class GameObject;
-class Component;
-class Camera;
 class Text;
-class Canvas;
 }  // namespace engine
 
 namespace engine::sdl {
 
-class SceneRenderer {
+class SceneRenderer : private render::DrawBackend {
   public:
     SceneRenderer(SDL_Renderer* renderer, FontChoice font);
-    ~SceneRenderer();
+    ~SceneRenderer() override;
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
@@ -48,40 +40,16 @@ class SceneRenderer {
     void Prepare(World& world);
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // The draw list of the last frame worked out (for tests that look at what was drawn).
+    const render::DrawList& list() const { return builder_.list(); }
     TextureCache& textures() { return textures_; }
     // How many label pictures have been rasterised so far, and how many are cached now.
     std::size_t labelsRasterised() const { return labelsRasterised_; }
     std::size_t labelsCached() const { return labels_.size(); }
 
   private:
-    // What a button passes down to its own pictures and its children's: a tint and a shift.
-    struct Look {
-        Rgba tint{1, 1, 1, 1};
-        float shiftY = 0;  // screen pixels, downwards
-    };
-    enum class Kind { Sprite, Image, Slider, Text };
-    struct Item {
-        int layer;  // 0 world, 1 screen overlay
-        int order;  // sorting order
-        std::size_t seq;
-        Kind kind;
-        Component* component;
-        bool overlay;
-        Look look;
-        Look parentLook;      // the look without a button on the item's own object
-        int buttonState = 0;  // of a button on the item's own object: 1 pressed, 2 disabled
-    };
-    struct LabelKey {
-        unsigned version = 0;
-        float fontSize = 0;
-        std::uint32_t rgb = 0;
-        int boxW = 0, boxH = 0;
-        int scale100 = 0;  // pixels per label unit, in hundredths
-        int alignment = 0;
-        bool wrap = true, rich = true;
-        bool operator==(const LabelKey&) const = default;
-    };
-    struct Label {
+    using LabelKey = render::LabelKey;
+    struct LabelPicture {
         std::weak_ptr<const void> token;
         LabelKey key;
         SDL_Texture* texture = nullptr;
@@ -89,43 +57,23 @@ class SceneRenderer {
         long lastFrame = 0;
     };
 
-    void Collect(GameObject* obj, const Canvas* nearest, const Canvas* outer, Look look);
-    void DrawItem(const Item& item);
-    SDL_FPoint ToScreen(Vec3 p, bool overlay, float shiftY) const;
-    // One picture or plain rectangle of the frame, in screen pixels.
-    struct Quad {
-        SDL_Texture* texture;  // null: a plain rectangle
-        SDL_FPoint corners[4];
-        Rect uv;
-        SDL_Color color;
-        bool opaque;
-    };
+    render::PictureInfo Picture(const Texture& texture) override;
+    render::LabelInfo Label(const Text& text, const LabelKey& key) override;
     void Render();
-    void DrawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], Rect uv, Rgba color,
-                  bool opaque = false);
-    void RenderQuad(const Quad& quad);
-    void DrawSprite(const Item& item);
-    void DrawImage(const Item& item);
-    void DrawSlider(const Item& item);
-    void DrawText(const Item& item);
-    Label* LabelFor(const Text& text, const LabelKey& key, float scale);
+    void RenderQuad(const render::Quad& quad);
     void EvictLabels();
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
     FontSet fonts_;
-    std::map<const Text*, Label> labels_;
+    std::map<const Text*, LabelPicture> labels_;
     std::size_t labelsRasterised_ = 0;
     long frame_ = 0;
     float outputScale_ = 1;
-    std::vector<Item> items_;
-    std::vector<Quad> quads_;
+    render::DrawListBuilder builder_;
     SDL_Color background_{0, 0, 0, 255};
     std::uint64_t signature_ = 0;
     bool rendered_ = false;
-    std::size_t seq_ = 0;
-    World* world_ = nullptr;
-    const Camera* camera_ = nullptr;
 };
 
 }  // namespace engine::sdl

@@ -7,10 +7,15 @@
 
 #include <map>
 
+#include "engine/render/TextLayout.h"
 #include "engine/sdl/FontLocator.h"
-#include "engine/sdl/TextLayout.h"
 
 namespace engine::sdl {
+
+using render::LayoutBox;
+using render::LayoutText;
+using render::TextBlock;
+using render::TextMeasure;
 
 class FontSet : public TextMeasure {
   public:

@@ -1,10 +1,10 @@
-#include "engine/sdl/TextLayout.h"
+#include "engine/render/TextLayout.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-namespace engine::sdl {
+namespace engine::render {
 namespace {
 
 enum class Kind { Word, Cjk, Space };
@@ -288,4 +288,4 @@ TextBlock LayoutText(const std::vector<RichRun>& runs, const LayoutBox& box,
     return block;
 }
 
-}  // namespace engine::sdl
+}  // namespace engine::render

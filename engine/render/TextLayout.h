@@ -13,7 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 
-namespace engine::sdl {
+namespace engine::render {
 
 class TextMeasure {
   public:
@@ -56,4 +56,4 @@ struct LayoutBox {
 TextBlock LayoutText(const std::vector<RichRun>& runs, const LayoutBox& box,
                      const TextMeasure& measure);
 
-}  // namespace engine::sdl
+}  // namespace engine::render

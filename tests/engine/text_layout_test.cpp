@@ -2,16 +2,16 @@
 // with a fixed-width stand-in for a font (a Chinese character is `size` wide, others half).
 #include <gtest/gtest.h>
 
-#include "engine/sdl/TextLayout.h"
+#include "engine/render/TextLayout.h"
 
 namespace {
 
 using engine::TextAnchor;
-using engine::sdl::LayoutBox;
-using engine::sdl::LayoutText;
-using engine::sdl::TextBlock;
+using engine::render::LayoutBox;
+using engine::render::LayoutText;
+using engine::render::TextBlock;
 
-class FixedMeasure : public engine::sdl::TextMeasure {
+class FixedMeasure : public engine::render::TextMeasure {
   public:
     float Width(std::string_view s, float size) const override {
         float w = 0;
