@@ -54,13 +54,14 @@ void CardFace(GameObject* card, std::string price) {
 
     GameObject* bottom =
         Rect("BottomTexts", card->transform(), {0.5f, 0}, {0, 8}, {150, 56}, {0.5f, 0});
+    // Damage and speed as on the board: white digits on their badges.
     auto number = [&](const char* name, float x) {
-        GameObject* icon = Rect(name, bottom->transform(), {0.5f, 0.5f}, {x, 0}, {44, 44});
+        GameObject* icon = Rect(name, bottom->transform(), {0.5f, 0.5f}, {x, 0}, {56, 56});
         Picture(icon, name)->raycastTarget = false;
-        Label(Rect("Text", icon->transform(), {0.5f, 0.5f}, {36, 0}, {36, 52}), "", 34, kInk);
+        Label(Rect("Text", icon->transform(), {0.5f, 0.5f}, {0, 0}, {56, 56}), "", 36);
     };
-    number("Damage", -50);
-    number("Speed", 26);
+    number("Damage", -38);
+    number("Speed", 38);
 
     // The description pops up above the card; it never takes the pointer, so the neighbouring
     // cards stay reachable while it shows.
