@@ -14,6 +14,7 @@ using engine::Transform;
 using namespace layout;
 
 constexpr engine::Rgba kInk{0.16f, 0.1f, 0.05f, 1};
+constexpr engine::Rgba kTooltipShade{0.17f, 0.15f, 0.22f, 1};
 
 }  // namespace
 
@@ -68,9 +69,10 @@ void CardFace(GameObject* card, std::string price) {
     GameObject* desc =
         Rect("DescriptionRoot", card->transform(), {0.5f, 1}, {0, 8}, {440, 240}, {0.5f, 0});
     GameObject* bg = Rect("DescBg", desc->transform(), {0.5f, 0.5f}, {0, 0}, {440, 240});
-    Picture(bg, "TooltipBox")->raycastTarget = false;
-    Label(Rect("DescText", bg->transform(), {0.5f, 0.5f}, {0, 0}, {400, 210}), "", 28, kInk,
-          engine::TextAnchor::UpperLeft);
+    // Darkened as the board's tooltip, so that the descriptions' coloured words read on it.
+    Picture(bg, "TooltipBox", kTooltipShade)->raycastTarget = false;
+    Label(Rect("DescText", bg->transform(), {0.5f, 0.5f}, {0, 0}, {400, 210}), "", 28,
+          widgets::kPaper, engine::TextAnchor::UpperLeft);
     desc->SetActive(false);
 }
 

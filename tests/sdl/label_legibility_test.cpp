@@ -110,7 +110,8 @@ int CheckLabels(engine::World& world, const std::string& where, std::vector<std:
     // FIVELANES_SHOTS=DIR keeps each measured frame as a picture, to look at what failed.
     if (const char* dir = std::getenv("FIVELANES_SHOTS")) {
         std::string file = where;
-        std::replace_if(file.begin(), file.end(), [](char c) { return c == ' ' || c == ','; }, '_');
+        std::replace_if(
+            file.begin(), file.end(), [](char c) { return c == ' ' || c == ','; }, '_');
         engine::sdl::SavePng(drawn, std::filesystem::path(dir) / (file + ".png"));
     }
     // What lies under the labels: the same frame without any of them.
@@ -123,16 +124,15 @@ int CheckLabels(engine::World& world, const std::string& where, std::vector<std:
     for (auto [t, a] : hidden) t->color.a = a;
     if (const char* dir = std::getenv("FIVELANES_SHOTS")) {
         std::string file = where;
-        std::replace_if(file.begin(), file.end(), [](char c) { return c == ' ' || c == ','; }, '_');
+        std::replace_if(
+            file.begin(), file.end(), [](char c) { return c == ' ' || c == ','; }, '_');
         engine::sdl::SavePng(under, std::filesystem::path(dir) / (file + "_under.png"));
     }
 
     struct Area {
         int x0, y0, x1, y1;
         bool Has(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
-        bool Meets(const Area& o) const {
-            return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
-        }
+        bool Meets(const Area& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
     };
     auto areaOf = [&](const engine::render::Quad& q) {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -238,6 +238,13 @@ const Phase kPhases[] = {
      "seed 3\nmode two-players\nbuy A 高级骑士 1\nbuy B 狂豚 1\npoint B 1\n", Phase::Then::Look},
     {"match, shopping with the shop open", "seed 3\nmode ai Easy\nbuy A 高级骑士 1\n",
      Phase::Then::OpenShop},
+    {"match, a card held for its description",
+     "seed 3\nmode ai Easy\nbuy A 高级骑士 1\ninspect card 飓风\n", Phase::Then::Look},
+    {"match, a horse held for its description", "seed 3\nmode ai Easy\nbuy A 飓风 1\ninspect A 1\n",
+     Phase::Then::Look},
+    {"match, the hand-off cover", "seed 3\nmode two-players\npick A 高级骑士\nplace A 1\n",
+     Phase::Then::Look},
+    {"match, paused", "seed 3\nmode ai Easy\nbuy A 高级骑士 1\npause\n", Phase::Then::Look},
     {"match, fighting",
      "seed 3\nmode two-players\nbuy A 高级骑士 1\nbuy B 狂豚 1\nbuy A 淑女 2\nbuy B 中级骑士 "
      "2\nbuy A 荒原豚 3\nbuy B 飓风 3\nbuy A 灯笼圆盾 4\nbuy B 刽子手 4\nstart\nwait 2.5\n",
