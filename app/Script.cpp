@@ -113,7 +113,8 @@ void ReadModeLine(const WordList& w, LineContext& at) {
     Script& script = at.script;
     // Sound lines and checks may stand between `menu` and the next match's `mode`.
     auto last = std::find_if(script.commands.rbegin(), script.commands.rend(), [](const auto& c) {
-        return c.kind != ScriptCommand::Kind::Sound && c.kind != ScriptCommand::Kind::ExpectMusic;
+        return c.kind != ScriptCommand::Kind::Sound && c.kind != ScriptCommand::Kind::ExpectMusic &&
+               c.kind != ScriptCommand::Kind::Code;
     });
     if (last != script.commands.rend() && last->kind == ScriptCommand::Kind::Menu) {
         // The next match of the run, chosen in the menu.
@@ -209,6 +210,7 @@ constexpr CommandEntry kCommands[] = {
     {"pause", 1, "pause", [](const WordList&, LineContext& at) { at.command.kind = K::Pause; }},
     {"resume", 1, "resume", [](const WordList&, LineContext& at) { at.command.kind = K::Resume; }},
     {"sound", 3, "sound music|effects on|off", ReadSoundLine},
+    {"code", 1, "code", [](const WordList&, LineContext& at) { at.command.kind = K::Code; }},
     {"expect", 3, "expect music NAME|none",
      [](const WordList& w, LineContext& at) {
          if (w[1] != "music") throw Fail{fmt::format("unknown expectation \"{}\" (music)", w[1])};
