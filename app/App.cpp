@@ -105,6 +105,18 @@ int RunApp(int argc, char** argv) {
         "--replay", replayCode,
         "replay a match from its match code: in the window, or with --headless print the "
         "runner's output for it");
+    std::string size = "1920x1080";
+    cli.add_option("--size", size,
+                   "the screenshot's size WxH: the screen letterboxed as a window of that size "
+                   "shows it (844x390 for a phone)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
+                return std::string("expected WxH, each 16 to 8192 pixels");
+            return std::string();
+        });
     lab::LabOptions labOptions;
     labOptions.workers = lab::DefaultWorkers();
     std::string labCommand, labLevel = "ExtremeHard", labPicture;
@@ -135,6 +147,9 @@ int RunApp(int argc, char** argv) {
     labCli->add_option("--assets", assets, "a folder whose files replace the shipped assets")
         ->check(CLI::ExistingDirectory);
     CLI11_PARSE(cli, argc, argv);
+
+    int shotW = 1920, shotH = 1080;
+    std::sscanf(size.c_str(), "%dx%d", &shotW, &shotH);
 
     if (labCli->parsed()) {
         auto level = AI::ParseAIMode(labLevel);
@@ -194,9 +209,10 @@ int RunApp(int argc, char** argv) {
         bool saved = false;
         if (!screenshot.empty()) {
             const int extraFrames = framesOpt->count() ? frames : 0;
-            options.atEnd = [&saved, &screenshot, fps, extraFrames](engine::World& w) {
+            options.atEnd = [&saved, &screenshot, fps, extraFrames, shotW,
+                             shotH](engine::World& w) {
                 for (int i = 0; i < extraFrames; ++i) w.Step(1.0 / fps);
-                saved = engine::sdl::SaveScreenshot(w, screenshot);
+                saved = engine::sdl::SaveScreenshot(w, screenshot, shotW, shotH);
             };
         }
 #endif
@@ -218,8 +234,9 @@ int RunApp(int argc, char** argv) {
         engine::World world({FIVELANES_ASSETS_DIR, assets, seed.value_or(kDefaultSeed), true});
         world.SetBuildList(BuildList());
         if (!screenshot.empty())
-            return engine::sdl::RunScreenshot(world, scene, frames, fps, screenshot) ? kRunOk
-                                                                                     : kRunFailed;
+            return engine::sdl::RunScreenshot(world, scene, frames, fps, screenshot, shotW, shotH)
+                       ? kRunOk
+                       : kRunFailed;
         engine::sdl::RunWindow(world, scene);
         return kRunOk;
     } catch (const std::exception& e) {

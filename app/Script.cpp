@@ -111,12 +111,13 @@ void ReadModeLine(const WordList& w, LineContext& at) {
     std::optional<AI::AIMode> level;
     ReadMode(w, mode, level);
     Script& script = at.script;
-    // Sound lines and checks may stand between `menu` and the next match's `mode`.
+    // Sound lines and checks may stand between `menu` (or `quit`) and the next match's `mode`.
     auto last = std::find_if(script.commands.rbegin(), script.commands.rend(), [](const auto& c) {
         return c.kind != ScriptCommand::Kind::Sound && c.kind != ScriptCommand::Kind::ExpectMusic &&
                c.kind != ScriptCommand::Kind::Code;
     });
-    if (last != script.commands.rend() && last->kind == ScriptCommand::Kind::Menu) {
+    if (last != script.commands.rend() &&
+        (last->kind == ScriptCommand::Kind::Menu || last->kind == ScriptCommand::Kind::Quit)) {
         // The next match of the run, chosen in the menu.
         at.command.kind = ScriptCommand::Kind::Mode;
         at.command.mode = mode;
@@ -124,7 +125,7 @@ void ReadModeLine(const WordList& w, LineContext& at) {
         return;
     }
     if (!script.commands.empty())
-        throw Fail{"mode must come before the first move or right after menu"};
+        throw Fail{"mode must come before the first move or right after menu or quit"};
     script.mode = mode;
     // The random mode starts at the record's own level (Easy) unless named.
     script.level = level.value_or(AI::AIMode::Easy);
@@ -161,6 +162,47 @@ struct CommandEntry {
     const char* usage;
     void (*read)(const WordList& w, LineContext& at);
 };
+
+using K = ScriptCommand::Kind;
+
+// inspect A|B LANE · inspect card KIND|cheapest
+void ReadInspect(const WordList& w, LineContext& at) {
+    if (w[1] == "card") {
+        at.command.kind = K::InspectCard;
+        at.command.horse = ReadKind(w[2]);
+        return;
+    }
+    at.command.kind = K::Inspect;
+    at.command.team = ReadTeam(w[1]);
+    at.command.lane = ReadLane(w[2]);
+}
+
+// expect music NAME|none · expect banner TEXT · expect end TEXT (TEXT: the rest of the line, its
+// words joined by one space).
+void ReadExpect(const WordList& w, LineContext& at) {
+    constexpr const char* usage = "expect music NAME|none, expect banner TEXT or expect end TEXT";
+    if (w.size() < 3) throw Fail{fmt::format("expected \"{}\"", usage)};
+    if (w[1] == "music") {
+        Arity(w, 3, "expect music NAME|none");
+        at.command.kind = K::ExpectMusic;
+        at.command.piece = w[2] == "none" ? std::string{} : std::string(w[2]);
+        return;
+    }
+    if (w[1] == "banner")
+        at.command.kind = K::ExpectBanner;
+    else if (w[1] == "end")
+        at.command.kind = K::ExpectEnd;
+    else
+        throw Fail{fmt::format("unknown expectation \"{}\" (music, banner or end)", w[1])};
+    for (std::size_t i = 2; i < w.size(); ++i)
+        at.command.text += (i > 2 ? " " : "") + std::string(w[i]);
+}
+
+// A command of one word that only says which it is.
+template <K kind>
+void ReadWord(const WordList&, LineContext& at) {
+    at.command.kind = kind;
+}
 
 constexpr CommandEntry kCommands[] = {
     {"seed", 2, "seed N",
@@ -207,16 +249,17 @@ constexpr CommandEntry kCommands[] = {
      }},
     {"end", 1, "end", [](const WordList&, LineContext& at) { at.command.kind = K::End; }},
     {"menu", 1, "menu", [](const WordList&, LineContext& at) { at.command.kind = K::Menu; }},
-    {"pause", 1, "pause", [](const WordList&, LineContext& at) { at.command.kind = K::Pause; }},
-    {"resume", 1, "resume", [](const WordList&, LineContext& at) { at.command.kind = K::Resume; }},
+    {"handoff", 1, "handoff", ReadWord<K::Handoff>},
+    {"pause", 1, "pause", ReadWord<K::Pause>},
+    {"resume", 1, "resume", ReadWord<K::Resume>},
+    {"restart", 1, "restart", ReadWord<K::Restart>},
+    {"quit", 1, "quit", ReadWord<K::Quit>},
+    {"inspect", 3, "inspect A|B LANE or inspect card KIND|cheapest", ReadInspect},
+    {"rematch", 1, "rematch", ReadWord<K::Rematch>},
+    {"next", 1, "next", ReadWord<K::Next>},
     {"sound", 3, "sound music|effects on|off", ReadSoundLine},
     {"code", 1, "code", [](const WordList&, LineContext& at) { at.command.kind = K::Code; }},
-    {"expect", 3, "expect music NAME|none",
-     [](const WordList& w, LineContext& at) {
-         if (w[1] != "music") throw Fail{fmt::format("unknown expectation \"{}\" (music)", w[1])};
-         at.command.kind = K::ExpectMusic;
-         at.command.piece = w[2] == "none" ? std::string{} : std::string(w[2]);
-     }},
+    {"expect", 0, nullptr, ReadExpect},
 };
 
 const CommandEntry& FindCommand(std::string_view word) {

@@ -6,6 +6,14 @@
 // `point` rests the pointer on that side's marker of the lane (as a mouse or a held finger does).
 // `seed` and `mode` set up the match and come before the first move. `menu` returns from the end
 // scene to the menu; a `mode` line right after it starts the next match of the run.
+//   handoff · pause · resume · restart · quit · inspect A|B LANE · inspect card KIND|cheapest ·
+//   rematch · next · expect banner TEXT · expect end TEXT
+// `handoff` taps the two-player hand-off cover (any move taps it first too); `pause` presses
+// Escape; `resume`, `restart` and `quit` click the pause overlay's buttons (the last two open it
+// first); `quit` ends at the menu, where a `mode` line may follow. `inspect` is a long press on a
+// lane marker or a card: the tooltip must show. `rematch` and `next` click the end scene's
+// buttons. `expect banner` looks for TEXT in the turn banner (the hand-off cover while it is up),
+// `expect end` among the end scene's texts; one that does not hold fails the run.
 // `pause` and `resume` press the pause button. `sound` switches music or effects as the sound
 // control does (before the first move it holds from the start, in the menu). `expect music`
 // checks the piece the player hears (`none`: silence, as while muted or paused). `code` prints the
@@ -37,8 +45,17 @@ struct ScriptCommand {
         Menu,
         Mode,
         Point,
+        Handoff,
         Pause,
         Resume,
+        Restart,
+        Quit,
+        Inspect,
+        InspectCard,
+        Rematch,
+        Next,
+        ExpectBanner,
+        ExpectEnd,
         Sound,
         ExpectMusic,
         Code
@@ -49,6 +66,8 @@ struct ScriptCommand {
     std::optional<EHorse> horse;  // empty: the cheapest card on offer
     int lane = 0;
     double seconds = 0;
+    // ExpectBanner, ExpectEnd: the words to find on the screen.
+    std::string text;
     // Mode: the next match's mode, and its level when the line names one.
     PlayMode mode = PlayMode::TwoPlayers;
     std::optional<AI::AIMode> level;

@@ -68,8 +68,8 @@ void RunWindow(World& world, int scene, AppOptions options) {
     app.Run(world);
 }
 
-bool RunScreenshot(World& world, int scene, int frames, int fps,
-                   const std::filesystem::path& file) {
+bool RunScreenshot(World& world, int scene, int frames, int fps, const std::filesystem::path& file,
+                   int width, int height) {
     SdlOptions options;
     options.offscreen = true;
     options.width = 1920;
@@ -78,7 +78,7 @@ bool RunScreenshot(World& world, int scene, int frames, int fps,
     BackendScope scope(world, &backend);
     world.LoadSceneNow(scene);
     for (int i = 0; i < frames; ++i) world.Step(1.0 / fps);
-    return SaveScreenshot(world, file);
+    return SaveScreenshot(world, file, width, height);
 }
 
 }  // namespace engine::sdl

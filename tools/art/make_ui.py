@@ -179,6 +179,18 @@ def halo():
     return doc(body, 160, 160, defs)
 
 
+@ui("CardBack", 128, 128)
+def card_back():
+    # a face-down card standing on a lane end: the lane is taken, the kind is not shown
+    defs = lin_grad("cb", 0, 0, 0, 128, [("0%", "#4a3f9a"), ("100%", "#2a2160")])
+    body = (rect(20, 12, 92, 112, "#000000", rx=14, sw=0, extra='opacity="0.3"')
+            + rect(16, 6, 92, 112, "url(#cb)", rx=14, sw=6)
+            + rect(28, 18, 68, 88, "none", rx=8, sw=4, stroke=GOLD)
+            + path("M 62 30 L 84 62 L 62 94 L 40 62 Z", GOLD, sw=4)
+            + path("M 62 46 L 73 62 L 62 78 L 51 62 Z", "#2a2160", sw=0))
+    return doc(body, 128, 128, defs)
+
+
 def badge(fill, dark, motif):
     body = (circle(32, 34, 28, dark, sw=0)
             + circle(32, 32, 27, fill, sw=4)
