@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-#include "ai/AIConfig.h"
+#include "battle/AIMode.h"
 #include "battle/BattleTypes.h"
 
 class GameCore;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ai/AIConfig.h"
+#include "battle/AIMode.h"
 #include "battle/BattleTypes.h"
 #include "services/EventSystem.h"
 #include "services/Service.h"
