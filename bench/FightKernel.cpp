@@ -1,4 +1,4 @@
-#include "bench/FightKernel.h"
+#include "FightKernel.h"
 
 #include <charconv>
 #include <cmath>

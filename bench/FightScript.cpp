@@ -1,4 +1,4 @@
-#include "bench/FightScript.h"
+#include "FightScript.h"
 
 #include <fstream>
 #include <sstream>

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "bench/FightKernel.h"
+#include "FightKernel.h"
 
 namespace engine {
 class World;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "battle/RoadManager.h"
-#include "bench/FightKernel.h"
-#include "bench/FightScript.h"
+#include "FightKernel.h"
+#include "FightScript.h"
 #include "engine/World.h"
 #include "services/ServiceLocator.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/BuildList.h"
 #include "app/Runner.h"
-#include "bench/FightScript.h"
+#include "FightScript.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 
