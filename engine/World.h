@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -100,6 +102,15 @@ class World {
     void RemoveLogSink(LogSink* sink);
     void WriteLog(const LogEntry& entry);
 
+    // State that the layers above the engine keep per world (their registries, the service map,
+    // the timer driver): one T per world, made on first use, freed after the world's objects.
+    template <typename T>
+    T& State() {
+        std::shared_ptr<void>& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // --- used by the object model ---
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
@@ -120,6 +131,8 @@ class World {
 
     // Every behaviour alive, in dispatch order (execution order, then creation order).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    // The colliders among them, in the same order.
+    const std::vector<Behaviour*>& colliders() const { return colliders_; }
     std::size_t routineCount() const;
 
   private:
@@ -130,7 +143,8 @@ class World {
         double dueAt;
     };
     template <typename F>
-    void Dispatch(F&& call);
+    void Dispatch(Component::Callback which, F&& call);
+    void RebuildPassLists();
     void RunStarts();
     void PhysicsStep();
     void ResumeQueue(WaitKind kind);
@@ -145,6 +159,8 @@ class World {
     void SwitchScene(int index);
     void AdvanceLoads();
 
+    // First member, so the last freed: the objects' OnDestroy may still reach it.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     WorldConfig config_;
     World* previous_ = nullptr;
     Backend* backend_ = nullptr;
@@ -171,6 +187,14 @@ class World {
     int buildDepth_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Behaviour*> behaviours_;
+    // The behaviours not started yet, and per pass the ones whose class has that callback, each
+    // in dispatch order. The pass lists are rebuilt from behaviours_ after a change, outside a
+    // pass (a behaviour made during a pass has not started, so that pass would skip it anyway).
+    std::vector<Behaviour*> unstarted_;
+    std::vector<Behaviour*> colliders_;
+    std::vector<Behaviour*> fixedUpdates_, updates_, lateUpdates_;
+    bool passListsStale_ = true;
+    int passDepth_ = 0;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<Ref<Component>> bodies_;
