@@ -25,8 +25,18 @@ WebApp* g_app = nullptr;
 }
 
 void WebBackend::PollInput(std::vector<InputEvent>& out) {
-    out.insert(out.end(), pending_.begin(), pending_.end());
-    pending_.clear();
+    // A quick tap can bring its press and its release within one animation frame. The game
+    // sees a press in one frame and the release in a later one, as from a window or the
+    // headless runner: the events from a second press or release on wait for the next frame.
+    std::size_t n = 0;
+    int transitions = 0;
+    for (; n < pending_.size(); ++n) {
+        const auto type = pending_[n].type;
+        if (type == InputEvent::Type::PointerDown || type == InputEvent::Type::PointerUp)
+            if (++transitions > 1) break;
+    }
+    out.insert(out.end(), pending_.begin(), pending_.begin() + static_cast<long>(n));
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(n));
 }
 
 void WebBackend::Draw(World& world) {
