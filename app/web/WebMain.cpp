@@ -26,8 +26,8 @@ extern "C" {
 // Creates the world and asks the browser for every picture and sound; returns how many
 // pictures are on their way (the page waits for them before fl_start).
 EMSCRIPTEN_KEEPALIVE int fl_boot(double seed) {
-    g_world = std::make_unique<engine::World>(engine::WorldConfig{
-        FIVELANES_ASSETS_DIR, {}, static_cast<std::uint64_t>(seed), true});
+    g_world = std::make_unique<engine::World>(
+        engine::WorldConfig{FIVELANES_ASSETS_DIR, {}, static_cast<std::uint64_t>(seed), true});
     g_world->SetBuildList(fivelanes::BuildList());
     g_app = std::make_unique<engine::web::WebApp>(*g_world);
     return g_app->Preload();

@@ -45,7 +45,8 @@ void WebBackend::Draw(World& world) {
 }
 
 int WebBackend::SoundId(const AudioClip& clip) {
-    auto [it, fresh] = sounds_.try_emplace(clip.file.string(), static_cast<int>(sounds_.size()) + 1);
+    auto [it, fresh] =
+        sounds_.try_emplace(clip.file.string(), static_cast<int>(sounds_.size()) + 1);
     if (fresh) fl_js_load_sound(it->second, clip.file.string().c_str());
     return it->second;
 }

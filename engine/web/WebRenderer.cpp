@@ -47,8 +47,8 @@ class BrowserFonts : public render::TextMeasure {
 
 std::string CssColor(Rgba c) {
     char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", render::ColorByte(c.r),
-                  render::ColorByte(c.g), render::ColorByte(c.b));
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", render::ColorByte(c.r), render::ColorByte(c.g),
+                  render::ColorByte(c.b));
     return buf;
 }
 
@@ -59,9 +59,8 @@ WebRenderer::~WebRenderer() {
 }
 
 WebRenderer::PictureEntry& WebRenderer::Request(const Texture& texture) {
-    const std::string key =
-        texture.file.string() + "@" + std::to_string(texture.width) + "x" +
-        std::to_string(texture.height);
+    const std::string key = texture.file.string() + "@" + std::to_string(texture.width) + "x" +
+                            std::to_string(texture.height);
     auto [it, fresh] = pictures_.try_emplace(key);
     if (fresh) {
         it->second.id = static_cast<int>(byId_.size()) + 1;

@@ -77,8 +77,8 @@ var FiveLanesWeb = (function () {
   }
 
   function unlockAudio() {
-    if (audio && audio.state !== 'running') audio.resume().catch(() => {});
     audioUnlocked = true;
+    if (audio && audio.state !== 'running' && !paused) audio.resume().catch(() => {});
   }
 
   function installInput() {
@@ -331,6 +331,8 @@ var FiveLanesWeb = (function () {
         const Ctx = window.AudioContext || window.webkitAudioContext;
         if (!Ctx) return Promise.resolve();
         audio = new Ctx();
+        // Silent until the first touch or key, whatever the browser's own autoplay rule.
+        if (!audioUnlocked && audio.state === 'running') audio.suspend().catch(() => {});
         gain = audio.createGain();
         gain.connect(audio.destination);
       }
@@ -347,7 +349,7 @@ var FiveLanesWeb = (function () {
     },
     playSound(id, start, volume) {
       const buf = sounds.get(id);
-      if (!buf || !audio || audio.state !== 'running' || paused) return;
+      if (!buf || !audio || !audioUnlocked || audio.state !== 'running' || paused) return;
       if (start >= buf.duration) return;
       const src = audio.createBufferSource();
       src.buffer = buf;

@@ -11,7 +11,14 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const sourceRoot = resolve(here, '../..');
 export const siteDir = resolve(process.env.FIVELANES_SITE || join(sourceRoot, 'build-web/site'));
 export const artefactDir = resolve(process.env.FIVELANES_ARTEFACTS || join(sourceRoot, 'build-web/artefacts'));
-export const chromiumPath = process.env.FIVELANES_CHROMIUM || '/usr/bin/chromium';
+// Chromium from the setting, else the one on PATH, else Debian's.
+function findChromium() {
+  if (process.env.FIVELANES_CHROMIUM) return process.env.FIVELANES_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':'))
+    if (dir && existsSync(join(dir, 'chromium'))) return join(dir, 'chromium');
+  return '/usr/bin/chromium';
+}
+export const chromiumPath = findChromium();
 export const kScreenW = 1920, kScreenH = 1080;
 // CTest treats this exit code as "skipped".
 export const kSkip = 77;
@@ -72,7 +79,10 @@ function stopChild(child) {
 }
 
 export async function launch(pw) {
-  const args = ['--autoplay-policy=user-gesture-required', '--disable-gpu'];
+  // No connections of Chromium's own: this machine's network is closed.
+  const args = ['--autoplay-policy=user-gesture-required', '--disable-gpu', '--disable-quic',
+                '--no-first-run', '--disable-background-networking', '--disable-component-update',
+                '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return pw.chromium.launch({executablePath: chromiumPath, headless: true, args});
 }
