@@ -9,6 +9,7 @@
 #include "app/Balance.h"
 #include "app/BuildList.h"
 #include "app/Runner.h"
+#include "app/lab/Lab.h"
 #ifdef FIVELANES_HAVE_SDL
 #include "engine/World.h"
 #include "engine/sdl/Screenshot.h"
@@ -60,7 +61,70 @@ int RunApp(int argc, char** argv) {
                        "frames to run before the screenshot (after the script, if any)")
             ->check(CLI::Range(1, 1000000));
     cli.add_option("--scene", scene, "the build index of the scene to start in");
+    std::string size = "1920x1080";
+    cli.add_option("--size", size,
+                   "the screenshot's size WxH: the screen letterboxed as a window of that size "
+                   "shows it (844x390 for a phone)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
+                return std::string("expected WxH, each 16 to 8192 pixels");
+            return std::string();
+        });
+    lab::LabOptions labOptions;
+    labOptions.workers = lab::DefaultWorkers();
+    std::string labCommand, labLevel = "ExtremeHard", labPicture;
+    auto* labCli = cli.add_subcommand(
+        "lab", "the balance lab: batches of whole headless matches, with 95% intervals");
+    labCli
+        ->add_option("command", labCommand,
+                     "levels (the computer at each level against reference players), kinds "
+                     "(the lane duel matrix), search (the best builds against --level), "
+                     "first-mover (two players with the same policy)")
+        ->required();
+    labCli
+        ->add_option("--seeds", labOptions.seeds,
+                     "matches per row (kinds: per cell and seat; search: its last round)")
+        ->check(CLI::Range(1, 1000000));
+    labCli->add_option("--seed0", labOptions.seed0, "the first match seed (seeds are paired)");
+    labCli->add_option("--jobs", labOptions.workers, "workers (default: one per core)")
+        ->check(CLI::Range(1, 256));
+    labCli->add_option("--player", labOptions.players,
+                       "greedy, random, mixed, build:KIND[@LANE],... or answer:KIND[@LANE],... "
+                       "(levels: added to the reference players; first-mover: the policy)");
+    labCli->add_option("--level", labLevel, "the level the search plays against");
+    labCli->add_option("--candidates", labOptions.candidates, "builds in the search's first round")
+        ->check(CLI::Range(1, 100000));
+    labCli->add_option("--top", labOptions.top, "builds the search prints")
+        ->check(CLI::Range(1, 1000));
+    labCli->add_option("--picture", labPicture, "write the table's picture here (SVG)");
+    labCli->add_option("--assets", assets, "a folder whose files replace the shipped assets")
+        ->check(CLI::ExistingDirectory);
     CLI11_PARSE(cli, argc, argv);
+
+    int shotW = 1920, shotH = 1080;
+    std::sscanf(size.c_str(), "%dx%d", &shotW, &shotH);
+
+    if (labCli->parsed()) {
+        auto level = AI::ParseAIMode(labLevel);
+        if (!level) {
+            std::fprintf(stderr, "fivelanes lab: unknown level %s\n", labLevel.c_str());
+            return kRunBadScript;
+        }
+        labOptions.level = *level;
+        labOptions.assetsRoot = FIVELANES_ASSETS_DIR;
+        labOptions.assetsOverlay = assets;
+        labOptions.picture = labPicture;
+        try {
+            return lab::RunLab(labCommand, labOptions, std::cout);
+        } catch (const std::exception& e) {
+            std::cout.flush();
+            std::fprintf(stderr, "fivelanes lab: %s\n", e.what());
+            return kRunFailed;
+        }
+    }
 
     if (version) return PrintVersion();
     if (balance)
@@ -94,9 +158,10 @@ int RunApp(int argc, char** argv) {
         bool saved = false;
         if (!screenshot.empty()) {
             const int extraFrames = framesOpt->count() ? frames : 0;
-            options.atEnd = [&saved, &screenshot, fps, extraFrames](engine::World& w) {
+            options.atEnd = [&saved, &screenshot, fps, extraFrames, shotW,
+                             shotH](engine::World& w) {
                 for (int i = 0; i < extraFrames; ++i) w.Step(1.0 / fps);
-                saved = engine::sdl::SaveScreenshot(w, screenshot);
+                saved = engine::sdl::SaveScreenshot(w, screenshot, shotW, shotH);
             };
         }
 #endif
@@ -118,8 +183,9 @@ int RunApp(int argc, char** argv) {
         engine::World world({FIVELANES_ASSETS_DIR, assets, seed.value_or(kDefaultSeed), true});
         world.SetBuildList(BuildList());
         if (!screenshot.empty())
-            return engine::sdl::RunScreenshot(world, scene, frames, fps, screenshot) ? kRunOk
-                                                                                     : kRunFailed;
+            return engine::sdl::RunScreenshot(world, scene, frames, fps, screenshot, shotW, shotH)
+                       ? kRunOk
+                       : kRunFailed;
         engine::sdl::RunWindow(world, scene);
         return kRunOk;
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "frontend/BoardMarks.h"
 #include "services/SceneController.h"
 
 namespace fivelanes {
@@ -94,9 +95,15 @@ engine::Transform* BuildMatchCanvas() {
         layout::Label(
             layout::Rect("ScoreText", back->transform(), {0.5f, 0.5f}, {0, 0}, {200, 110}), "0",
             72);
+        return back;
     };
-    teamScore("TeamABg", -280, layout::kTeamAColour);
-    teamScore("TeamBBg", 280, layout::kTeamBColour);
+    GameObject* plateA = teamScore("TeamABg", -280, layout::kTeamAColour);
+    GameObject* plateB = teamScore("TeamBBg", 280, layout::kTeamBColour);
+
+    // The marks on the board: ties, statuses, kills and scores (pulsing the plates above).
+    auto* marks = GameObject::Create("BoardMarks")->AddComponent<BoardMarks>();
+    marks->scorePlateA = plateA->transform();
+    marks->scorePlateB = plateB->transform();
 
     // The start button: in the middle of the board, shown once nobody can buy any more.
     GameObject* start = layout::Rect("StartButton", canvas, {0.5f, 0.5f}, {0, 0}, {420, 160});

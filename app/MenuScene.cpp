@@ -8,6 +8,7 @@
 #include "frontend/HelpPanel.h"
 #include "frontend/MenuLogic.h"
 #include "frontend/PlayModeConfig.h"
+#include "frontend/SoundControl.h"
 #include "frontend/Widgets.h"
 
 namespace fivelanes {
@@ -138,6 +139,7 @@ void BuildMenuScene(engine::Scene& /*scene*/) {
     widgets::Picture(widgets::Fill("Background", root), "MenuBackground");
     BuildTitle(root);
     engine::GameObject* buttons = BuildModeButtons(root, ref);
+    widgets::SoundControl(root, {1, 1}, {-36, -36});
     engine::GameObject* aiPanel = BuildAIModePanel(root, ref);
     engine::GameObject* helpPanel = BuildHelpPanel(root, [ref] {
         if (MenuLogic* l = ref.get()) l->OpenHelpPanel();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 #include <variant>
 
 #include "app/BuildList.h"
@@ -16,14 +17,23 @@
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
 #include "engine/Camera.h"
+#include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/EndAnimation.h"
+#include "frontend/EndChoices.h"
+#include "frontend/GameManager.h"
+#include "frontend/HandoffCover.h"
+#include "frontend/LaneReport.h"
+#include "frontend/PauseMenu.h"
 #include "frontend/PlayModeConfig.h"
+#include "frontend/SoundControl.h"
+#include "frontend/TurnBanner.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
 #include "services/TypeName.h"
+#include "shop/HorseDesc.h"
 #include "shop/HorsePutter.h"
 #include "shop/Repo/RepoManager.h"
 #include "shop/ShopItem.h"
@@ -37,6 +47,10 @@ constexpr int kMatchScene = 1;
 constexpr int kRandomScene = 2;
 
 struct Refused {
+    std::string why;
+};
+// An `expect` line whose words are not on the screen.
+struct Unmet {
     std::string why;
 };
 
@@ -66,10 +80,6 @@ class Match {
     // waits for the match scene. Without a mode the standard match scene opens on its own, with
     // the core's presets.
     void Load(const std::optional<PlayMode>& mode, std::optional<AI::AIMode> level) {
-        ended_ = false;
-        resultPrinted_ = false;
-        winner_ = Team::None;
-        scoreA_ = scoreB_ = 0;
         int scene = kMatchScene;
         if (mode) {
             if (!AtMenu()) {
@@ -109,6 +119,18 @@ class Match {
         } else {
             runner_.world().LoadSceneNow(scene);
         }
+        Attach(scene);
+    }
+
+    // The match scene `scene` has just been loaded: its first frame runs, then the runner finds
+    // the core and the shop and listens for the match's end.
+    void Attach(int scene) {
+        ended_ = false;
+        resultPrinted_ = false;
+        leftToMenu_ = false;
+        winner_ = Team::None;
+        scoreA_ = scoreB_ = 0;
+        laneLines_.clear();
         runner_.Frame();
         core_ = Services::ServiceLocator::Get<GameCore>();
         if (scene == kRandomScene)
@@ -116,18 +138,23 @@ class Match {
         else
             shop_ = ShopFront(Services::ServiceLocator::Get<Shop::ShopManager>());
         if (auto* bus = Services::ServiceLocator::Get<Services::EventSystem>())
-            bus->AddListener(Services::EEvent::OnGameEnd,
-                             engine::Callback<Team>([this](Team winner) {
-                                 // The end scene destroys the core: keep its final scores.
-                                 winner_ = winner;
-                                 scoreA_ = core_ ? core_->GetScore(Team::A) : 0;
-                                 scoreB_ = core_ ? core_->GetScore(Team::B) : 0;
-                                 ended_ = true;
-                             }));
+            bus->AddListener(
+                Services::EEvent::OnGameEnd, engine::Callback<Team>([this](Team winner) {
+                    // The end scene destroys the core: keep its final scores.
+                    winner_ = winner;
+                    scoreA_ = core_ ? core_->GetScore(Team::A) : 0;
+                    scoreB_ = core_ ? core_->GetScore(Team::B) : 0;
+                    if (auto* recorder = core_ ? core_->GetComponent<LaneRecorder>() : nullptr) {
+                        recorder->Finish();
+                        laneLines_ = recorder->Lines();
+                    }
+                    ended_ = true;
+                }));
         if (!core_ || !shop_) throw std::runtime_error("the match scene has no game core or shop");
     }
 
-    void Run(const ScriptCommand& c) {
+    // False when the game refused the move.
+    bool Run(const ScriptCommand& c) {
         using K = ScriptCommand::Kind;
         try {
             switch (c.kind) {
@@ -163,18 +190,110 @@ class Match {
                     if (!AtMenu()) throw Refused{"choose a mode in the menu: go to the menu first"};
                     Load(c.mode, c.level);
                     break;
+                case K::Handoff:
+                    Handoff();
+                    break;
+                case K::Pause:
+                    Pause();
+                    break;
+                case K::Resume:
+                    Resume();
+                    break;
+                case K::Restart:
+                    Restart();
+                    break;
+                case K::Quit:
+                    Quit();
+                    break;
+                case K::Inspect:
+                    Inspect(c.team, c.lane);
+                    break;
+                case K::InspectCard:
+                    InspectCard(c.horse);
+                    break;
+                case K::Rematch:
+                    Replay("RematchButton", "the end scene has no rematch button");
+                    break;
+                case K::Next:
+                    Replay("NextButton", "no next level is offered");
+                    break;
+                case K::ExpectBanner:
+                    ExpectBanner(c.text);
+                    break;
+                case K::ExpectEnd:
+                    ExpectEnd(c.text);
+                    break;
+                case K::Sound:
+                    Sound(c.music, c.on);
+                    break;
+                case K::ExpectMusic:
+                    ExpectMusic(c.line, c.piece);
+                    break;
             }
         } catch (const Refused& r) {
             out_ << fmt::format("script line {}: refused: {}\n", c.line, r.why);
+            return false;
+        } catch (const Unmet& u) {
+            expectationFailed_ = true;
+            out_ << fmt::format("script line {}: expected: {}\n", c.line, u.why);
+            return false;
         }
+        return true;
+    }
+
+    BoardView View() {
+        BoardView v;
+        if (!core_ || !shop_ || ended_) return v;
+        engine::Button* start = core_->startButton.get();
+        v.startShown = start && start->gameObject()->activeInHierarchy();
+        auto* p = putter();
+        if (!v.startShown && core_->currentState == GameState::Shopping && p &&
+            p->gameObject()->activeInHierarchy())
+            v.turn = shop_.curTeam();
+        for (Team team : {Team::A, Team::B}) {
+            const int t = static_cast<int>(team);
+            if (PlayerInfo* player = shop_.record(team)) {
+                v.coins[t] = player->Coins();
+                v.horses[t] = static_cast<int>(player->ownHorses.size());
+            }
+            if (!core_->roadManager) continue;
+            for (int lane = 1; lane <= kLaneCount; ++lane) {
+                Road* road = core_->roadManager->GetRoad(lane);
+                Horse* horse = road ? road->GetHorse(team) : nullptr;
+                if (!horse) continue;
+                v.lanes[lane - 1][t] = {horse->type, horse->damage, horse->ifHiding};
+            }
+        }
+        return v;
     }
 
     bool ended() const { return ended_; }
+    // The run left its last match for the menu (`quit`): nothing is unfinished.
+    bool leftToMenu() const { return leftToMenu_; }
+    std::tuple<int, int, Team> Result() const { return {scoreA_, scoreB_, winner_}; }
+    bool expectationFailed() const { return expectationFailed_; }
+
+    // As the sound control does; `sound` lines before the first move hold from the start.
+    void Sound(bool music, bool on) {
+        const auto setting = music ? SoundToggle::Setting::Music : SoundToggle::Setting::Effects;
+        if (SoundToggle::IsOn(setting) == on) return;
+        // Where the control is on screen (the menu, the pause overlay), it is clicked.
+        for (engine::Behaviour* b : runner_.world().behaviours()) {
+            auto* toggle = dynamic_cast<SoundToggle*>(b);
+            if (!toggle || toggle->setting != setting || !toggle->isActiveAndEnabled()) continue;
+            runner_.Click(ScreenCentre(toggle->gameObject()));
+            if (SoundToggle::IsOn(setting) != on)
+                throw Refused{"the sound control did not respond"};
+            return;
+        }
+        SoundToggle::Set(setting, on);
+    }
 
     // The finished match's result, once (`menu` prints it when it leaves the end scene).
     void PrintResult() {
         if (resultPrinted_) return;
         resultPrinted_ = true;
+        for (const std::string& line : laneLines_) out_ << line << "\n";
         out_ << fmt::format("result: A={} B={} winner={}\n", scoreA_, scoreB_, ToText(winner_));
     }
 
@@ -201,6 +320,8 @@ class Match {
 
     void RequireTurn(Team team) {
         if (ended_ || !core_) throw Refused{"the match is over"};
+        // The next side takes the device: a move while the hand-off cover is up taps it first.
+        LiftCover();
         if (core_->currentState != GameState::Shopping) throw Refused{"the fight has begun"};
         auto* p = putter();
         engine::Button* start = core_->startButton.get();
@@ -228,16 +349,20 @@ class Match {
         return best;
     }
 
+    // The card panel, opened through the open button unless it is open.
+    void OpenPanel() {
+        WaitForSlides();
+        if (shop().ifShow()) return;
+        ClickOpenButton();
+        WaitForSlides();
+        if (!shop().ifShow()) throw Refused{"the shop did not open"};
+    }
+
     void Pick(Team team, const std::optional<EHorse>& kind) {
         RequireTurn(team);
         if (held())
             throw Refused{fmt::format("{} already holds a horse: place it or undo", ToText(team))};
-        WaitForSlides();
-        if (!shop().ifShow()) {
-            ClickOpenButton();
-            WaitForSlides();
-            if (!shop().ifShow()) throw Refused{"the shop did not open"};
-        }
+        OpenPanel();
         Shop::ShopItem* card = Card(kind);
         runner_.Click(ScreenCentre(card->gameObject()));
         if (!held()) {
@@ -292,6 +417,15 @@ class Match {
             throw Refused{"the start button is not shown"};
         runner_.Click(ScreenCentre(button->gameObject()));
         if (core_->currentState != GameState::Fighting) throw Refused{"the fight did not start"};
+    }
+
+    // The pause button, pressed as a player does.
+    void ExpectMusic(int line, const std::string& piece) {
+        std::string heard = runner_.world().musicHeard();
+        if (heard == piece) return;
+        expectationFailed_ = true;
+        out_ << fmt::format("script line {}: expected music {}, heard {}\n", line,
+                            piece.empty() ? "none" : piece, heard.empty() ? "none" : heard);
     }
 
     void Wait(double seconds) { runner_.RunSeconds(seconds, Frames(seconds) * 2); }
@@ -380,6 +514,208 @@ class Match {
         return t ? t->gameObject() : nullptr;
     }
 
+    // The component `T` on the root object `name` of the active scene, or null.
+    template <typename T>
+    T* SceneComponent(const char* name) {
+        engine::Scene* scene = runner_.world().activeScene();
+        engine::GameObject* obj = scene ? scene->FindObject(name) : nullptr;
+        return obj ? obj->GetComponent<T>() : nullptr;
+    }
+    HandoffCover* Cover() { return SceneComponent<HandoffCover>("HandoffCanvas"); }
+    PauseMenu* PauseOverlay() { return SceneComponent<PauseMenu>("PauseCanvas"); }
+
+    // Taps the hand-off cover, if it is up, and waits until it has lifted (it stays while a
+    // face-down horse is still fading).
+    bool LiftCover() {
+        HandoffCover* cover = Cover();
+        if (!cover || !cover->shown()) return false;
+        runner_.Click({engine::kScreenWidth / 2, engine::kScreenHeight / 2});
+        runner_.RunUntil([&] { return !cover->shown(); }, Frames(3));
+        return true;
+    }
+
+    void Handoff() {
+        if (!LiftCover()) throw Refused{"no hand-off cover is shown"};
+    }
+
+    void RequireMatch() {
+        if (!core_ || EndSceneLoaded() || AtMenu()) throw Refused{"no match is being played"};
+    }
+
+    // The overlay's button `name`, clicked.
+    void ClickPauseButton(PauseMenu* pause, const char* name) {
+        engine::Transform* t =
+            pause->overlay ? pause->overlay->transform()->Find(std::string("Panel/Rows/") + name)
+                           : nullptr;
+        if (!t) {
+            // Rows are numbered; find the button by name under any of them.
+            engine::Transform* rows =
+                pause->overlay ? pause->overlay->transform()->Find("Panel/Rows") : nullptr;
+            for (engine::Transform* row :
+                 rows ? rows->children() : std::vector<engine::Transform*>{})
+                if ((t = row->Find(name))) break;
+        }
+        if (!t) throw Refused{fmt::format("the pause overlay has no {}", name)};
+        runner_.Click(ScreenCentre(t->gameObject()));
+    }
+
+    void Pause() {
+        RequireMatch();
+        PauseMenu* pause = PauseOverlay();
+        if (!pause) throw Refused{"the match has no pause overlay"};
+        if (pause->shown()) throw Refused{"the game is paused already"};
+        // Escape, as on a keyboard (the phone's back key does the same).
+        runner_.PressKey("Escape");
+        runner_.Frame();
+        runner_.ReleaseKey("Escape");
+        runner_.Frame();
+        if (!pause->shown()) throw Refused{"the pause overlay did not open"};
+    }
+
+    void Resume() {
+        RequireMatch();
+        PauseMenu* pause = PauseOverlay();
+        if (!pause || !pause->shown()) throw Refused{"the game is not paused"};
+        ClickPauseButton(pause, "ResumeButton");
+        if (pause->shown()) throw Refused{"the pause overlay did not close"};
+    }
+
+    // Opens the pause overlay unless it is open, and clicks one of its buttons; waits for the
+    // scene that the button loads.
+    void LeaveThroughPause(const char* button, int scene) {
+        RequireMatch();
+        PauseMenu* pause = PauseOverlay();
+        if (!pause) throw Refused{"the match has no pause overlay"};
+        if (!pause->shown()) Pause();
+        long switches = engine::SceneManager::sceneSwitchCount();
+        ClickPauseButton(pause, button);
+        if (!runner_.RunUntil(
+                [&] {
+                    return engine::SceneManager::sceneSwitchCount() != switches &&
+                           SceneIndex() == scene;
+                },
+                Frames(5)))
+            throw Refused{"the scene did not change"};
+        core_ = nullptr;
+        shop_ = ShopFront();
+    }
+
+    void Restart() {
+        int scene = SceneIndex();
+        LeaveThroughPause("RestartButton", scene);
+        Attach(scene);
+    }
+
+    // Leaves the match for the menu and prints what the run still holds, as after `menu`.
+    void Quit() {
+        LeaveThroughPause("MenuButton", kMenuScene);
+        runner_.Frame();
+        runner_.backend().playedSounds.clear();
+        ended_ = false;
+        leftToMenu_ = true;
+        PrintHoldings();
+    }
+
+    // A long press (the pointer held down for longer than a long press, then released) on that
+    // side's marker of the lane: the horse's tooltip shows and stays while the finger rests.
+    void Inspect(Team team, int lane) {
+        RequireMatch();
+        if (core_->currentState != GameState::Shopping)
+            throw Refused{"tooltips show only while shopping"};
+        LiftCover();
+        Road* road = core_->roadManager ? core_->roadManager->GetRoad(lane) : nullptr;
+        Horse* horse = road ? road->GetHorse(team) : nullptr;
+        if (!horse) throw Refused{fmt::format("{} has no horse on lane {}", ToText(team), lane)};
+        LongPress(MarkerPoint(team, lane));
+        auto* desc = horse->GetComponent<HorseDesc>();
+        engine::RectTransform* box = desc ? desc->root.get() : nullptr;
+        if (!box || !box->gameObject()->activeInHierarchy())
+            throw Refused{fmt::format("lane {}'s horse of {} shows no tooltip{}", lane,
+                                      ToText(team), horse->ifHiding ? " (face down)" : "")};
+    }
+
+    void LongPress(engine::Vec2 at) {
+        runner_.MovePointer(at);
+        runner_.PointerDown(at);
+        runner_.Frame();
+        runner_.RunSeconds(engine::kLongPressSeconds + 0.1, Frames(1) * 4);
+        runner_.PointerUp(at);
+        runner_.Frames(2);
+    }
+
+    // A long press on a card of the open panel: its description shows, nothing is bought.
+    void InspectCard(const std::optional<EHorse>& kind) {
+        RequireMatch();
+        Team team = shop().curTeam();
+        RequireTurn(team);
+        if (held()) throw Refused{fmt::format("{} holds a horse: place it or undo", ToText(team))};
+        OpenPanel();
+        Shop::ShopItem* card = Card(kind);
+        LongPress(ScreenCentre(card->gameObject()));
+        if (held()) throw Refused{"the long press bought the horse"};
+        engine::GameObject* d = card->descRoot.get();
+        if (!d || !d->activeInHierarchy())
+            throw Refused{fmt::format("{}'s card shows no description", ToText(card->type))};
+    }
+
+    EndChoices* Choices() {
+        if (!EndSceneLoaded()) return nullptr;
+        return SceneComponent<EndChoices>("EndChoices");
+    }
+
+    // From the end scene into the next match through one of its buttons: prints the finished
+    // match's result first, as `menu` does.
+    void Replay(const char* buttonName, const char* missing) {
+        if (!ended_ || !EndScores().first) throw Refused{"the end scene is not shown"};
+        EndChoices* choices = Choices();
+        engine::GameObject* button = nullptr;
+        if (choices)
+            if (engine::Transform* t = choices->transform()->Find(buttonName))
+                button = t->gameObject();
+        if (!button || !button->activeInHierarchy()) throw Refused{missing};
+        int scene = -1;
+        long switches = engine::SceneManager::sceneSwitchCount();
+        runner_.Click(ScreenCentre(button));
+        if (!runner_.RunUntil(
+                [&] {
+                    scene = SceneIndex();
+                    return engine::SceneManager::sceneSwitchCount() != switches &&
+                           (scene == kMatchScene || scene == kRandomScene);
+                },
+                Frames(5)))
+            throw Refused{"the match did not load"};
+        runner_.backend().playedSounds.clear();
+        PrintResult();
+        core_ = nullptr;
+        shop_ = ShopFront();
+        Attach(scene);
+    }
+
+    // What the match screen says: the hand-off cover while it is up, else the turn banner.
+    void ExpectBanner(const std::string& text) {
+        std::string shown;
+        if (HandoffCover* cover = Cover(); cover && cover->shown()) {
+            shown = HandoffCover::CoverText(cover->next());
+        } else if (auto* banner = SceneComponent<TurnBanner>("BannerCanvas")) {
+            shown = banner->text();
+        } else {
+            throw Unmet{fmt::format("banner \"{}\", but no match screen is shown", text)};
+        }
+        if (shown.find(text) == std::string::npos)
+            throw Unmet{fmt::format("banner \"{}\", but it reads \"{}\"", text, shown)};
+    }
+
+    // Waits for the end scene, then looks for the words among what it says.
+    void ExpectEnd(const std::string& text) {
+        runner_.RunUntil([&] { return ended_ && EndScores().first; }, Frames(5));
+        EndChoices* choices = ended_ && EndScores().first ? Choices() : nullptr;
+        if (!choices) throw Unmet{fmt::format("end \"{}\", but the end scene is not shown", text)};
+        std::vector<std::string> texts = choices->ScreenTexts();
+        for (const std::string& t : texts)
+            if (t.find(text) != std::string::npos) return;
+        throw Unmet{fmt::format("end \"{}\", but it says \"{}\"", text, fmt::join(texts, " / "))};
+    }
+
     std::ostream& out_;
     // Declared before the runner, so that it outlives the world that writes to it: the world's
     // teardown runs every object's OnDisable and OnDestroy, which may log.
@@ -391,13 +727,121 @@ class Match {
     // Team B is the computer (against the computer and in the random mode).
     bool computer_ = false;
     bool ended_ = false;
+    bool expectationFailed_ = false;
     bool resultPrinted_ = false;
+    bool leftToMenu_ = false;
+    std::vector<std::string> laneLines_;
     Team winner_ = Team::None;
     int scoreA_ = 0;
     int scoreB_ = 0;
 };
 
 }  // namespace
+
+std::string ScriptLine(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    auto kind = [&] { return c.horse ? std::string(ToText(*c.horse)) : std::string("cheapest"); };
+    switch (c.kind) {
+        case K::Pick:
+            return fmt::format("pick {} {}", ToText(c.team), kind());
+        case K::Place:
+            return fmt::format("place {} {}", ToText(c.team), c.lane);
+        case K::Buy:
+            return fmt::format("buy {} {} {}", ToText(c.team), kind(), c.lane);
+        case K::Undo:
+            return fmt::format("undo {}", ToText(c.team));
+        case K::Point:
+            return fmt::format("point {} {}", ToText(c.team), c.lane);
+        case K::Start:
+            return "start";
+        case K::Wait:
+            return fmt::format("wait {}", c.seconds);
+        case K::End:
+            return "end";
+        case K::Menu:
+            return "menu";
+        case K::Handoff:
+            return "handoff";
+        case K::Pause:
+            return "pause";
+        case K::Resume:
+            return "resume";
+        case K::Restart:
+            return "restart";
+        case K::Quit:
+            return "quit";
+        case K::Inspect:
+            return fmt::format("inspect {} {}", ToText(c.team), c.lane);
+        case K::InspectCard:
+            return fmt::format("inspect card {}", kind());
+        case K::Rematch:
+            return "rematch";
+        case K::Next:
+            return "next";
+        case K::ExpectBanner:
+            return "expect banner " + c.text;
+        case K::ExpectEnd:
+            return "expect end " + c.text;
+        case K::Sound:
+            return fmt::format("sound {} {}", c.music ? "music" : "effects", c.on ? "on" : "off");
+        case K::ExpectMusic:
+            return fmt::format("expect music {}", c.piece.empty() ? "none" : c.piece);
+        case K::Mode:
+            break;
+    }
+    return "# unsupported";
+}
+
+MatchOutcome PlayMatch(const RunnerOptions& options, const Script& setup, const MovePolicy& policy,
+                       std::ostream& out) {
+    const std::uint64_t seed = options.seed.value_or(setup.seed.value_or(kDefaultSeed));
+    MatchOutcome outcome;
+    std::string& script = outcome.script;
+    script = fmt::format("seed {}\n", seed);
+    if (setup.mode) {
+        switch (*setup.mode) {
+            case PlayMode::TwoPlayers:
+                script += "mode two-players\n";
+                break;
+            case PlayMode::Computer:
+                script += fmt::format("mode ai {}\n", AI::ToText(setup.level));
+                break;
+            case PlayMode::Random:
+                script += fmt::format("mode random {}\n", AI::ToText(setup.level));
+                break;
+        }
+    }
+    Match match(options, seed, out);
+    match.Load(setup.mode, setup.level);
+    // Each line of the replay script is numbered as the runner numbers it.
+    int line = 2 + (setup.mode ? 1 : 0);
+    auto run = [&](ScriptCommand c) {
+        c.line = line++;
+        script += ScriptLine(c) + "\n";
+        return match.Run(c);
+    };
+    // Every move buys a horse or starts the fight; a policy that never stops is cut off.
+    for (int moves = 0; moves < 64; ++moves) {
+        BoardView view = match.View();
+        if (view.startShown) {
+            ScriptCommand start;
+            start.kind = ScriptCommand::Kind::Start;
+            ScriptCommand end;
+            end.kind = ScriptCommand::Kind::End;
+            if (run(start) && run(end) && match.ended()) {
+                outcome.finished = true;
+                match.PrintResult();
+                std::tie(outcome.scoreA, outcome.scoreB, outcome.winner) = match.Result();
+            } else {
+                out << "result: unfinished\n";
+            }
+            return outcome;
+        }
+        std::optional<ScriptCommand> c = policy(view);
+        if (!c || !run(*c)) return outcome;
+    }
+    return outcome;
+}
 
 int RunScript(const RunnerOptions& options, std::ostream& out) {
     auto parsed = ParseScript(options.scriptText);
@@ -409,6 +853,9 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
     std::uint64_t seed = options.seed.value_or(script.seed.value_or(kDefaultSeed));
 
     Match match(options, seed, out);
+    engine::SoundSettings& sound = match.world().sound();
+    sound.music = script.musicOn.value_or(sound.music);
+    sound.effects = script.effectsOn.value_or(sound.effects);
     match.Load(script.mode, script.level);
     for (const ScriptCommand& c : script.commands) {
         match.Run(c);
@@ -416,12 +863,12 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
         if (c.kind == ScriptCommand::Kind::End && !match.ended()) break;
     }
     if (options.atEnd) options.atEnd(match.world());
-    if (!match.ended()) {
+    if (!match.ended() && !match.leftToMenu()) {
         out << "result: unfinished\n";
-        return kRunUnfinished;
+        return match.expectationFailed() ? kRunExpectationFailed : kRunUnfinished;
     }
-    match.PrintResult();
-    return kRunOk;
+    if (match.ended()) match.PrintResult();
+    return match.expectationFailed() ? kRunExpectationFailed : kRunOk;
 }
 
 }  // namespace fivelanes

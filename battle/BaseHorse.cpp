@@ -16,12 +16,21 @@
 
 namespace {
 
-constexpr engine::Vec2 kDamagePos{-0.3f, -0.42f};
-constexpr engine::Vec2 kSpeedPos{0.3f, -0.42f};
-// The number badges: 64 px pictures drawn 0.4 units wide, readable on a phone.
-constexpr float kBadgePixelsPerUnit = 160;
+// The number badges: 64 px pictures drawn 0.54 units wide, with 44 px digits, readable on a
+// phone. They stand in a column at the horse's tail, damage above speed, so that two horses
+// meeting nose to nose keep their numbers apart.
+constexpr float kBadgeRadius = 0.27f;
+constexpr float kBadgeInset = 0.2f;  // of the column's centre from the back of the picture
+constexpr float kBadgePixelsPerUnit = 64 / (2 * kBadgeRadius);
+constexpr float kBadgeY = 0.3f;
+constexpr float kDigitSize = 44;
+constexpr engine::Vec2 kDamagePos{0, kBadgeY};
+constexpr engine::Vec2 kSpeedPos{0, -kBadgeY};
 // The labels' canvas: 100 canvas units to a world unit.
 constexpr float kCanvasScale = 0.01f;
+// The team base under the hooves: 256 px drawn 1.1 units wide.
+constexpr float kBaseWidth = 1.1f;
+constexpr float kBaseY = -0.46f;
 
 std::shared_ptr<engine::Sprite> WholeSprite(const std::string& texture, float ppu) {
     auto tex = engine::Resources::LoadTexture(texture);
@@ -33,9 +42,9 @@ std::shared_ptr<engine::Sprite> WholeSprite(const std::string& texture, float pp
 void AddLabel(engine::Transform* canvas, const char* name, engine::Vec2 pos) {
     engine::GameObject* obj = engine::GameObject::Create(name, canvas);
     obj->AddComponent<engine::RectTransform>()->Set(
-        {0.5f, 0.5f}, {pos.x / kCanvasScale, pos.y / kCanvasScale}, {40, 40});
+        {0.5f, 0.5f}, {pos.x / kCanvasScale, pos.y / kCanvasScale}, {64, 56});
     auto* text = obj->AddComponent<engine::Text>();
-    text->fontSize = 30;
+    text->fontSize = kDigitSize;
     text->color = {1, 1, 1, 1};
 }
 
@@ -57,6 +66,8 @@ engine::GameObject* BuildBaseHorse(engine::Transform* parent) {
     icon->sprite =
         engine::Sprite::Create(nullptr, {0, 0, 256, 256}, {0.5f, 0.5f}, kHorsePixelsPerUnit);
     icon->sortingOrder = 10;
+    engine::GameObject* base = engine::GameObject::Create("Base", root->transform());
+    base->AddComponent<engine::SpriteRenderer>()->sortingOrder = 9;
     root->AddComponent<engine::AudioSource>()->clip = engine::Resources::LoadSound("death");
     root->AddComponent<Horse>();
     root->AddComponent<HorseDesc>()->descCanvas = HorseDesc::BoxTemplate();
@@ -78,6 +89,33 @@ engine::GameObject* BuildBaseHorse(engine::Transform* parent) {
     AddBackground(sprites->transform(), "Speed", kSpeedPos);
     world.EndBuild();
     return root;
+}
+
+void PlaceTeamParts(engine::GameObject* horse, Team team, float width) {
+    // The horse's front is at its origin; its back lies `width` behind, against its direction.
+    const float back = team == Team::A ? -1.0f : 1.0f;
+    engine::Transform* t = horse->transform();
+    const float badgeX = back * (width / 2 - kBadgeInset);
+    for (const char* name : {"Texts/DamageText", "Texts/SpeedText"})
+        if (engine::Transform* label = t->Find(name))
+            if (auto* rt = label->gameObject()->GetComponent<engine::RectTransform>())
+                rt->SetAnchoredPosition({badgeX / kCanvasScale, rt->anchoredPosition().y});
+    for (const char* name : {"Sprite/Damage", "Sprite/Speed"})
+        if (engine::Transform* badge = t->Find(name)) {
+            engine::Vec3 p = badge->localPosition();
+            badge->SetLocalPosition({badgeX, p.y, p.z});
+        }
+    if (engine::Transform* base = t->Find("Base")) {
+        base->SetLocalPosition({back * width / 2, kBaseY, 0});
+        if (auto* sr = base->gameObject()->GetComponent<engine::SpriteRenderer>()) {
+            const char* picture = team == Team::A ? "TeamBaseA" : "TeamBaseB";
+            auto tex = engine::Resources::LoadTexture(picture);
+            sr->sprite = WholeSprite(picture, tex && tex->width > 0
+                                                  ? static_cast<float>(tex->width) / kBaseWidth
+                                                  : 256 / kBaseWidth);
+            sr->flipX = team != Team::A;
+        }
+    }
 }
 
 void EnsureBaseHorseTemplate() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/BaseHorse.h"
 #include "battle/StatusFactory.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -62,13 +63,17 @@ void Horse::SetDir(Team team) {
                               static_cast<float>(texture->height)};
             float ppu = icon->sprite ? icon->sprite->pixelsPerUnit : 100.0f;
             icon->sprite = engine::Sprite::Create(texture, rect, {1.0f, 0.5f}, ppu);
-            float w = icon->bounds().width;
+            // The width in the horse's own units: the putter shrinks a held horse to nothing
+            // until the lane has taken it, and the world bounds of that moment would put the
+            // labels and badges at its nose instead of over its body.
+            float w = icon->sprite->size().x;
             if (engine::Transform* texts = attributeTransform.get())
                 texts->SetLocalPosition({k * w, 0, 1});
             if (engine::Transform* sprites = spriteTrans.get()) {
                 engine::Vec3 p = sprites->localPosition();
                 sprites->SetLocalPosition({p.x + k * w, p.y, 0});
             }
+            PlaceTeamParts(gameObject(), team, w);
         }
     } else {
         engine::Log::Warning("设置方向错误");

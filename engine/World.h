@@ -7,7 +7,8 @@
 //   1. input (and the UI pointer events)   2. Start of components not started yet
 //   3. physics steps: FixedUpdate, kinematic moves, routines waiting for a physics step
 //   4. Update; routines waiting for the next frame, for time, for a condition; delayed calls;
-//      animators   5. LateUpdate   6. drawing   7. routines waiting for the end of the frame
+//      animators   5. LateUpdate, then the music follows   6. drawing   7. routines waiting for the
+//      end of the frame
 //   8. deferred destruction, then a pending scene switch
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Music.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
@@ -87,6 +89,12 @@ class World {
     RandomSource& random() { return random_; }
     ResourceStore& resources() { return resources_; }
     UiDispatcher& ui() { return *ui_; }
+    // Music on/off and effects on/off, for the whole run.
+    SoundSettings& sound() { return sound_; }
+    MusicPlayer& music() { return music_; }
+    // The piece the player hears now, "" when none: nothing asked for, music off, or the game
+    // paused (time scale 0).
+    std::string musicHeard() const;
     void AddLogSink(LogSink* sink);
     void RemoveLogSink(LogSink* sink);
     void WriteLog(const LogEntry& entry);
@@ -105,6 +113,7 @@ class World {
     void CancelInvokes(Behaviour* owner);
     void AddRigidbody(Component* body) { bodies_.push_back(Ref<Component>(body)); }
     void AddAnimator(Component* animator) { animators_.push_back(Ref<Component>(animator)); }
+    // Plays an effect, unless effects are off.
     void PlaySound(const AudioClip& clip, float startTime, float volume);
     std::uint64_t NextSeq() { return ++seq_; }
 
@@ -152,6 +161,8 @@ class World {
     RandomSource random_;
     ResourceStore resources_;
     std::unique_ptr<UiDispatcher> ui_;
+    SoundSettings sound_;
+    MusicPlayer music_;
     std::vector<LogSink*> sinks_;
     std::unique_ptr<ConsoleSink> console_;
 

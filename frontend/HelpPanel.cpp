@@ -33,8 +33,8 @@ const TextPage kTextPages[] = {
      "A队在棋盘左端，B队在右端，A队先手。每回合一方用金币买一匹马，放在自己一端空着的一路上，"
      "然后轮到对方。\n双方开局各有<color=yellow>10</color>枚金币（电脑的金币由难度决定），最多"
      "<color=yellow>5</color>回合；一方拥有5匹马或金币用完就不再购买。\n双方都不能再买时出现"
-     "<color=orange>开始</color>按钮，按下后五路同时开战。\n购买阶段把指针停在场上的马上，可以查"
-     "看它的技能。"},
+     "<color=orange>开始对战</color>按钮，按下后五路同时开战。\n购买阶段按住场上的马，可以查看它"
+     "的技能。"},
     {"对战", "五路齐发", "Damage",
      "开战后每一路的两匹马相向奔跑。相遇时<color=yellow>只比攻击力</color>：攻击力高的马击杀对手并"
      "继续前进，攻击力相同则双方僵持。\n马抵达对面终点，为本队得<color=yellow>1</color>分"
@@ -83,7 +83,7 @@ std::vector<horseUnit> LoadCatalogue() {
 
 engine::GameObject* BuildHelpPanel(engine::Transform* canvas, std::function<void()> onClose) {
     engine::GameObject* panel = widgets::Rect("HelpPanel", canvas, kCentre, {0, 0}, kPanelSize);
-    widgets::OpaquePanel(panel, 16);
+    widgets::OpaquePanel(panel);
     engine::Transform* p = panel->transform();
 
     engine::Image* picture =

@@ -51,13 +51,8 @@ engine::Text* Label(engine::GameObject* obj, const std::string& text, float font
     return label;
 }
 
-void OpaquePanel(engine::GameObject* obj, float inset) {
+void OpaquePanel(engine::GameObject* obj) {
     Picture(obj, "Panel");
-    engine::GameObject* backing = Fill("Backing", obj->transform());
-    auto* rt = backing->GetComponent<engine::RectTransform>();
-    rt->sizeDelta = {-2 * inset, -2 * inset};
-    rt->SetAnchoredPosition({0, 0});
-    Picture(backing, "", {0.26f, 0.24f, 0.3f, 1})->raycastTarget = false;
 }
 
 engine::Button* MakeButton(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,

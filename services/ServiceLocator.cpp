@@ -34,13 +34,17 @@ void ServiceLocator::UnRegister(Service* service) {
     serviceDict().erase(std::type_index(typeid(*service)));
 }
 
-Service* ServiceLocator::Get(std::type_index type) {
+Service* ServiceLocator::TryGet(std::type_index type) {
     auto& dict = serviceDict();
     auto it = dict.find(type);
-    if (it != dict.end()) {
-        if (Service* s = it->second.get()) return s;
-        dict.erase(it);
-    }
+    if (it == dict.end()) return nullptr;
+    if (Service* s = it->second.get()) return s;
+    dict.erase(it);
+    return nullptr;
+}
+
+Service* ServiceLocator::Get(std::type_index type) {
+    if (Service* s = TryGet(type)) return s;
     engine::Log::Warning("服务不存在，服务类型为{0}", QualifiedName(type));
     return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/KeepOnScreen.h"
 #include "services/ServiceLocator.h"
 
 namespace {
@@ -123,6 +124,7 @@ void HorseDesc::EnableDesc() {
     engine::Vec3 at = transform()->position();
     box->transform()->SetPosition({at.x, at.y, box->transform()->position().z});
     box->gameObject()->SetActive(true);
+    engine::KeepOnScreen(*box);
 }
 
 void HorseDesc::DisableDesc() {

@@ -123,7 +123,7 @@ TEST_F(HorseTest, SetDirCutsTheIconAndShiftsTheNumbersTowardsTheBack) {
         EXPECT_EQ(s.rect, (engine::Rect{0, 0, 256, 256}));
         EXPECT_FLOAT_EQ(s.pixelsPerUnit, kHorsePixelsPerUnit);  // kept from the old sprite
         float w = h->iconSr->bounds().width;
-        EXPECT_FLOAT_EQ(w, 1.0f);
+        EXPECT_FLOAT_EQ(w, 256 / kHorsePixelsPerUnit);
         EXPECT_EQ(h->attributeTransform->localPosition(), (engine::Vec3{c.k * w, 0, 1}));
         EXPECT_EQ(sprite->localPosition(), (engine::Vec3{0.25f + c.k * w, 0.1f, 0}));
         EXPECT_EQ(h->iconSr->flipX, c.flip);

@@ -12,6 +12,7 @@
 #include "frontend/HelpButton.h"
 #include "frontend/MenuLogic.h"
 #include "frontend/PlayModeConfig.h"
+#include "frontend/SoundControl.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
 #include "tests/frontend/FrontendFixture.h"
@@ -215,6 +216,40 @@ TEST_F(Menu, WinsOfTeamARaiseTheRandomLevelUpToExtremeHard) {
         engine::GameObject::Destroy(bus->gameObject());
         runner.Frame();
     }
+}
+
+// The sound control: each button switches its sound and shows the new state; the choice holds
+// for the run, so a reloaded menu's control shows it too, and the calm piece is the menu's.
+TEST_F(Menu, SoundControlSwitchesMusicAndEffectsForTheRun) {
+    engine::World& world = runner.world();
+    runner.Frames(2);
+    EXPECT_EQ(world.musicHeard(), BGM::kCalm);
+    auto caption = [&](const char* toggle) {
+        engine::GameObject* text =
+            At(world, std::string("MenuCanvas/SoundControl/") + toggle + "/Text");
+        return text ? text->GetComponent<engine::Text>()->text() : std::string("(none)");
+    };
+    EXPECT_EQ(caption("MusicToggle"), "音乐 开");
+    EXPECT_EQ(caption("EffectsToggle"), "音效 开");
+
+    ClickWidget(runner, "MenuCanvas/SoundControl/MusicToggle");
+    EXPECT_FALSE(world.sound().music);
+    EXPECT_TRUE(world.sound().effects);
+    EXPECT_EQ(caption("MusicToggle"), "音乐 关");
+    EXPECT_EQ(world.musicHeard(), "");
+    EXPECT_TRUE(runner.backend().voices.empty());
+    ClickWidget(runner, "MenuCanvas/SoundControl/EffectsToggle");
+    EXPECT_FALSE(world.sound().effects);
+
+    world.LoadSceneNow(0);
+    runner.Frames(2);
+    EXPECT_EQ(caption("MusicToggle"), "音乐 关");
+    EXPECT_EQ(caption("EffectsToggle"), "音效 关");
+    ClickWidget(runner, "MenuCanvas/SoundControl/MusicToggle");
+    EXPECT_EQ(caption("MusicToggle"), "音乐 开");
+    EXPECT_EQ(world.musicHeard(), BGM::kCalm);
+    EXPECT_EQ(runner.backend().voices.size(), 1u);
+    EXPECT_TRUE(loads.empty()) << "the control loads no scene";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/RectTransform.h"
+#include "frontend/HandoffCover.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
 #include "shop/HorsePutter.h"
@@ -80,8 +81,18 @@ class MatchFixture : public ::testing::Test {
     void FinishSlide() {
         ASSERT_TRUE(runner.RunUntil([&] { return !shop->ifAnim; }, 120));
     }
+    // Between two players the device changes hands after every placement: the next side taps
+    // the cover away (it lifts once a face-down horse has faded).
+    void HandOver() {
+        engine::GameObject* canvas = engine::GameObject::Find("HandoffCanvas");
+        auto* cover = canvas ? canvas->GetComponent<HandoffCover>() : nullptr;
+        if (!cover || !cover->shown()) return;
+        runner.Click({960, 540});
+        ASSERT_TRUE(runner.RunUntil([&] { return !cover->shown(); }, 120));
+    }
     // Opens the panel and buys the kind for the side whose turn it is; the horse is then held.
     void PickByClicks(EHorse kind) {
+        HandOver();
         FinishSlide();
         if (!shop->ifShow) ClickOpenButton();
         FinishSlide();

@@ -179,6 +179,18 @@ def halo():
     return doc(body, 160, 160, defs)
 
 
+@ui("CardBack", 128, 128)
+def card_back():
+    # a face-down card standing on a lane end: the lane is taken, the kind is not shown
+    defs = lin_grad("cb", 0, 0, 0, 128, [("0%", "#4a3f9a"), ("100%", "#2a2160")])
+    body = (rect(20, 12, 92, 112, "#000000", rx=14, sw=0, extra='opacity="0.3"')
+            + rect(16, 6, 92, 112, "url(#cb)", rx=14, sw=6)
+            + rect(28, 18, 68, 88, "none", rx=8, sw=4, stroke=GOLD)
+            + path("M 62 30 L 84 62 L 62 94 L 40 62 Z", GOLD, sw=4)
+            + path("M 62 46 L 73 62 L 62 78 L 51 62 Z", "#2a2160", sw=0))
+    return doc(body, 128, 128, defs)
+
+
 def badge(fill, dark, motif):
     body = (circle(32, 34, 28, dark, sw=0)
             + circle(32, 32, 27, fill, sw=4)
@@ -194,8 +206,8 @@ def damage():
     for rot in (45, -45):
         motif += group(path("M 30 8 L 34 8 L 34 40 L 30 40 Z", "#ffd0c8", sw=0)
                        + rect(24, 40, 16, 4, "#ffd0c8", sw=0) + rect(30, 44, 4, 10, "#ffd0c8", sw=0),
-                       "rotate(%d 32 32)" % rot, extra='opacity="0.75"')
-    return badge("#d8322d", "#7a1418", motif)
+                       "rotate(%d 32 32)" % rot, extra='opacity="0.35"')
+    return badge("#a81f24", "#5a0c10", motif)
 
 
 @ui("Speed", 64, 64)
@@ -205,8 +217,8 @@ def speed():
                   + path("M 36 20 C 46 12, 54 14, 58 18 C 50 20, 46 24, 40 26 C 48 26, 52 28, 54 32 "
                          "C 46 32, 40 32, 36 30 Z", "#ffffff", sw=0)
                   + path("M 10 24 L 18 24 M 6 32 L 18 32 M 10 40 L 18 40", "none", sw=3, stroke="#cfe6ff"),
-                  extra='opacity="0.6"')
-    return badge("#2f7ae0", "#163f80", motif)
+                  extra='opacity="0.3"')
+    return badge("#1a4fa8", "#0c2a60", motif)
 
 
 # ------------------------------------------------------------------ buttons / panels / cards
@@ -242,9 +254,10 @@ def button_disabled():
 
 @ui("Panel", 1600, 400)
 def panel():
-    # plain rounded box with a uniform 40px border so it can be 9-sliced
+    # plain rounded box with a uniform 40px border so it can be 9-sliced; opaque, so nothing
+    # under a panel shows through it
     w, h = 1600, 400
-    body = (rect(4, 4, w - 8, h - 8, "#1c1826", rx=36, sw=0, extra='opacity="0.82"')
+    body = (rect(4, 4, w - 8, h - 8, "#1c1826", rx=36, sw=0)
             + rect(10, 10, w - 20, h - 20, "none", rx=30, sw=6, stroke="#f2c230", extra='opacity="0.9"')
             + rect(20, 20, w - 40, h - 40, "none", rx=22, sw=2, stroke="#ffffff", extra='opacity="0.25"'))
     return doc(body, w, h)
@@ -326,6 +339,91 @@ def tooltip_box():
             + rect(6, 6, w - 12, h - 16, "#fff8e6", rx=26, sw=6)
             + rect(18, 18, w - 36, h - 40, "none", rx=18, sw=2.5, stroke="#d8c49a"))
     return doc(body, w, h)
+
+
+# ------------------------------------------------------------------ team bases and board marks
+
+@ui("TeamBaseA", 256, 96)
+def team_base_a():
+    # team A: a blue ROUND base (a disc seen from the side), so the team reads by shape too
+    body = (ellipse(128, 58, 118, 30, "#0c2a60", sw=6)
+            + ellipse(128, 46, 118, 30, "#3f7ff0", sw=6)
+            + ellipse(128, 44, 86, 18, "none", sw=4, stroke="#bcd6ff", extra='opacity="0.7"'))
+    return doc(body, 256, 96)
+
+
+@ui("TeamBaseB", 256, 96)
+def team_base_b():
+    # team B: a red SQUARE base (a slab with straight edges and corners)
+    body = (path("M 10 30 L 246 30 L 246 74 L 10 74 Z", "#5a0c10", sw=6)
+            + path("M 34 14 L 246 14 L 222 52 L 10 52 Z", "#e0403a", sw=6)
+            + path("M 52 24 L 222 24 L 208 44 L 38 44 Z", "none", sw=4, stroke="#ffc8c0",
+                   extra='opacity="0.7"'))
+    return doc(body, 256, 96)
+
+
+def mark_disc(fill, dark, icon):
+    body = (circle(40, 43, 34, dark, sw=0)
+            + circle(40, 40, 34, fill, sw=5)
+            + icon)
+    return doc(body, 80, 80)
+
+
+@ui("MarkFrozen", 80, 80)
+def mark_frozen():
+    # a snowflake on ice
+    icon = ""
+    for a in range(0, 180, 60):
+        icon += group(line([(40, 16), (40, 64)], INK, 11) + line([(40, 16), (40, 64)], "#ffffff", 5)
+                      + line([(32, 22), (40, 30), (48, 22)], "#ffffff", 4)
+                      + line([(32, 58), (40, 50), (48, 58)], "#ffffff", 4),
+                      "rotate(%d 40 40)" % a)
+    return mark_disc("#5ab8f0", "#1a5a8a", icon)
+
+
+@ui("MarkSilenced", 80, 80)
+def mark_silenced():
+    # a speech bubble struck through
+    icon = (path("M 20 24 L 60 24 L 60 50 L 38 50 L 28 60 L 28 50 L 20 50 Z", "#ffffff", sw=5)
+            + line([(18, 62), (62, 18)], INK, 13) + line([(18, 62), (62, 18)], "#ff5a4f", 6))
+    return mark_disc("#6a5a8a", "#2e2444", icon)
+
+
+@ui("MarkBuffed", 80, 80)
+def mark_buffed():
+    # a thick arrow pointing up
+    icon = path("M 40 14 L 62 40 L 50 40 L 50 64 L 30 64 L 30 40 L 18 40 Z", "#fff3a0", sw=5)
+    return mark_disc("#e8961c", "#8a5210", icon)
+
+
+@ui("MarkRushing", 80, 80)
+def mark_rushing():
+    # two chevrons and speed lines
+    icon = (path("M 30 22 L 48 40 L 30 58", "none", sw=13, stroke=INK)
+            + path("M 30 22 L 48 40 L 30 58", "none", sw=6, stroke="#ffffff")
+            + path("M 46 22 L 64 40 L 46 58", "none", sw=13, stroke=INK)
+            + path("M 46 22 L 64 40 L 46 58", "none", sw=6, stroke="#ffffff")
+            + line([(12, 32), (22, 32)], "#ffffff", 4) + line([(10, 48), (22, 48)], "#ffffff", 4))
+    return mark_disc("#3fbf5a", "#1f7a34", icon)
+
+
+@ui("MarkLock", 96, 96)
+def mark_lock():
+    # a padlock: the two horses are locked in a tie
+    body = (circle(48, 51, 44, "#221b2e", sw=0, extra='opacity="0.45"')
+            + path("M 32 44 L 32 32 C 32 14, 64 14, 64 32 L 64 44", "none", sw=16, stroke=INK)
+            + path("M 32 44 L 32 32 C 32 14, 64 14, 64 32 L 64 44", "none", sw=8, stroke="#c8d0d8")
+            + rect(20, 42, 56, 42, GOLD, rx=8, sw=6)
+            + circle(48, 58, 6, INK, sw=0) + rect(45, 60, 6, 14, INK, rx=2, sw=0))
+    return doc(body, 96, 96)
+
+
+@ui("HitFlash", 160, 160)
+def hit_flash():
+    # a bright burst where a horse was struck down
+    body = (path(star(80, 80, 76, 34, n=8, rot=-90), "#fff3a0", sw=6)
+            + path(star(80, 80, 46, 22, n=8, rot=-68), "#ffffff", sw=0))
+    return doc(body, 160, 160)
 
 
 # ------------------------------------------------------------------ title / backgrounds

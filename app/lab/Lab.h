@@ -1,0 +1,106 @@
+#pragma once
+// The balance lab: batches of whole matches played exactly as the headless runner plays them
+// (the same seed and moves give the same match; each result can be replayed from its script),
+// with their tables and pictures.
+//   levels       the computer's results at each level against reference players
+//   kinds        the lane duel of every kind against every kind, on every lane
+//   search       fixed builds and simple adaptive players against one level; the best ones
+//   first-mover  two players with the same policy: how often the first mover wins
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ai/AIConfig.h"
+#include "app/Runner.h"
+#include "app/lab/LabPlayers.h"
+#include "app/lab/LabPool.h"
+#include "app/lab/LabStats.h"
+
+namespace fivelanes::lab {
+
+inline constexpr std::array<AI::AIMode, 4> kLevels = {AI::AIMode::Easy, AI::AIMode::Normal,
+                                                      AI::AIMode::Hard, AI::AIMode::ExtremeHard};
+
+struct LabOptions {
+    std::filesystem::path assetsRoot;
+    std::filesystem::path assetsOverlay;
+    // Matches per row (levels, search's final round, first-mover) or per cell (kinds).
+    int seeds = 200;
+    // The first match seed; the batch uses seed0, seed0 + 1, …, the same for every row (paired).
+    std::uint64_t seed0 = 1;
+    int workers = 1;
+    // Extra players (levels), the player (first-mover).
+    std::vector<std::string> players;
+    AI::AIMode level = AI::AIMode::ExtremeHard;
+    // Search: candidates in the first round, builds printed.
+    int candidates = 600;
+    int top = 8;
+    // A picture of the table: .svg
+    std::filesystem::path picture;
+};
+
+// Everything a batch needs to play one match.
+struct LabContext {
+    LabOptions options;
+    Catalogue catalogue;
+    explicit LabContext(LabOptions o);
+    // One match: `setup` gives the mode and level, `seed` the match seed.
+    JobResult Play(PlayMode mode, AI::AIMode level, std::uint64_t seed,
+                   const MovePolicy& policy) const;
+    // The same match's replay script.
+    std::string Script(PlayMode mode, AI::AIMode level, std::uint64_t seed,
+                       const MovePolicy& policy) const;
+};
+
+// The computer's tally at each level against each player.
+struct LevelsTable {
+    std::vector<std::string> players;
+    std::vector<std::array<Tally, kLevels.size()>> computer;
+    bool Ordered(std::size_t player) const;
+};
+std::vector<std::string> ReferencePlayers();
+LevelsTable MeasureLevels(const LabContext& ctx, const std::vector<PlayerSpec>& players);
+void PrintLevels(const LevelsTable& t, std::ostream& out);
+std::string LevelsSvg(const LevelsTable& t);
+
+// Lane duels: kind i as team A against kind j as team B on lane l, the other four lanes holding
+// the same plain filler on both sides (they tie and cancel out). A duel scores 1 for A's win,
+// 0.5 for a draw.
+struct KindsTable {
+    std::vector<EHorse> kinds;  // catalogue order
+    std::vector<int> price;
+    EHorse filler = EHorse::None;
+    int seeds = 0;
+    // points[l][i][j], summed over seeds; unfinished matches are left out of `played`.
+    std::vector<std::vector<std::vector<double>>> points;
+    std::vector<std::vector<std::vector<int>>> played;
+    // Kind i's rate against kind j on lane `lane` (0: every lane), taking both sides' seats.
+    double Rate(std::size_t i, std::size_t j, int lane = 0) const;
+    // Against every kind / every other kind of its own price, on a lane (0: every lane).
+    double VsField(std::size_t i, int lane = 0) const;
+    double VsOwnPrice(std::size_t i, int lane = 0) const;
+};
+KindsTable MeasureKinds(const LabContext& ctx);
+void PrintKinds(const KindsTable& t, std::ostream& out);
+std::string KindsSvg(const KindsTable& t);
+
+// Candidates against one level, best first.
+struct SearchEntry {
+    PlayerSpec player;
+    Tally tally;  // the player's side
+};
+std::vector<SearchEntry> Search(const LabContext& ctx);
+void PrintSearch(const std::vector<SearchEntry>& best, AI::AIMode level, std::ostream& out);
+std::string SearchSvg(const std::vector<SearchEntry>& best, AI::AIMode level);
+
+// Two-player matches with the same player on both sides: team A's tally (A moves first).
+Tally MeasureFirstMover(const LabContext& ctx, const PlayerSpec& player);
+void PrintFirstMover(const Tally& a, const std::string& player, std::ostream& out);
+
+// `fivelanes lab COMMAND`: runs it, prints the table, writes the picture if asked.
+int RunLab(const std::string& command, const LabOptions& options, std::ostream& out);
+
+}  // namespace fivelanes::lab

@@ -1,0 +1,192 @@
+// The lane duel matrix: every kind against every kind on every lane, the other lanes holding the
+// same plain filler on both sides.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/lab/Lab.h"
+#include "app/lab/LabSvg.h"
+
+namespace fivelanes::lab {
+namespace {
+
+// The cheapest kind without a skill and without a rule of its own (the lady passes, the
+// executioner silences): it ties its twin on every lane.
+EHorse Filler(const Catalogue& cat) {
+    const horseUnit* best = nullptr;
+    for (const horseUnit& k : cat.kinds) {
+        if (k.skill != "Skill" || k.type == EHorse::淑女 || k.type == EHorse::刽子手) continue;
+        if (!best || k.price < best->price) best = &k;
+    }
+    if (!best) throw std::runtime_error("the catalogue has no plain kind to fill the lanes with");
+    return best->type;
+}
+
+std::vector<Placement> DuelBuild(EHorse filler, EHorse kind, int lane) {
+    std::vector<Placement> build;
+    for (int l = 1; l <= kLaneCount; ++l)
+        if (l != lane) build.push_back({filler, l});
+    build.push_back({kind, lane});
+    return build;
+}
+
+double Mean(const std::vector<double>& v) {
+    double s = 0;
+    for (double x : v) s += x;
+    return v.empty() ? 0 : s / double(v.size());
+}
+
+}  // namespace
+
+double KindsTable::Rate(std::size_t i, std::size_t j, int lane) const {
+    auto seat = [&](int l, std::size_t a, std::size_t b) {
+        const int n = played[static_cast<std::size_t>(l)][a][b];
+        return n ? points[static_cast<std::size_t>(l)][a][b] / n : 0.5;
+    };
+    double sum = 0;
+    int lanes = 0;
+    for (int l = 0; l < kLaneCount; ++l) {
+        if (lane && l != lane - 1) continue;
+        sum += 0.5 * (seat(l, i, j) + 1 - seat(l, j, i));
+        ++lanes;
+    }
+    return lanes ? sum / lanes : 0.5;
+}
+
+double KindsTable::VsField(std::size_t i, int lane) const {
+    std::vector<double> r;
+    for (std::size_t j = 0; j < kinds.size(); ++j) r.push_back(Rate(i, j, lane));
+    return Mean(r);
+}
+
+double KindsTable::VsOwnPrice(std::size_t i, int lane) const {
+    std::vector<double> r;
+    for (std::size_t j = 0; j < kinds.size(); ++j)
+        if (j != i && price[j] == price[i]) r.push_back(Rate(i, j, lane));
+    return r.empty() ? 0.5 : Mean(r);
+}
+
+KindsTable MeasureKinds(const LabContext& ctx) {
+    KindsTable t;
+    for (const horseUnit& k : ctx.catalogue.kinds) {
+        t.kinds.push_back(k.type);
+        t.price.push_back(k.price);
+    }
+    // Cheapest first, catalogue order within a price.
+    std::vector<std::size_t> order(t.kinds.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return t.price[a] < t.price[b]; });
+    std::vector<EHorse> kinds;
+    std::vector<int> price;
+    for (std::size_t i : order) {
+        kinds.push_back(t.kinds[i]);
+        price.push_back(t.price[i]);
+    }
+    t.kinds = kinds;
+    t.price = price;
+    t.filler = Filler(ctx.catalogue);
+    t.seeds = std::max(1, ctx.options.seeds);
+    const std::size_t n = t.kinds.size(), seeds = static_cast<std::size_t>(t.seeds);
+    const std::size_t perLane = n * n * seeds;
+    auto results = RunJobs(
+        kLaneCount * perLane,
+        [&](std::size_t job) {
+            const int lane = static_cast<int>(job / perLane) + 1;
+            const std::size_t i = job % perLane / (n * seeds), j = job % (n * seeds) / seeds;
+            const std::uint64_t seed = ctx.options.seed0 + job % seeds;
+            PlayerSpec a{PlayerSpec::Kind::Build, DuelBuild(t.filler, t.kinds[i], lane), ""};
+            PlayerSpec b{PlayerSpec::Kind::Build, DuelBuild(t.filler, t.kinds[j], lane), ""};
+            return ctx.Play(PlayMode::TwoPlayers, AI::AIMode::Easy, seed,
+                            BothSides(MakePlayer(a, Team::A, seed, ctx.catalogue),
+                                      MakePlayer(b, Team::B, seed, ctx.catalogue)));
+        },
+        ctx.options.workers, "kinds");
+    t.points.assign(kLaneCount, std::vector<std::vector<double>>(n, std::vector<double>(n, 0)));
+    t.played.assign(kLaneCount, std::vector<std::vector<int>>(n, std::vector<int>(n, 0)));
+    for (std::size_t job = 0; job < results.size(); ++job) {
+        const std::size_t l = job / perLane, i = job % perLane / (n * seeds),
+                          j = job % (n * seeds) / seeds;
+        const JobResult& r = results[job];
+        if (!r.finished) continue;
+        ++t.played[l][i][j];
+        t.points[l][i][j] += r.Winner() == Team::A ? 1 : r.Winner() == Team::None ? 0.5 : 0;
+    }
+    return t;
+}
+
+void PrintKinds(const KindsTable& t, std::ostream& out) {
+    const std::size_t n = t.kinds.size();
+    out << fmt::format(
+        "kinds: lane duels, {} seed(s) per cell and seat, fillers {} on the other lanes\n", t.seeds,
+        ToText(t.filler));
+    out << "duel matrix, every lane, both seats: row kind's rate % against the column kind\n";
+    out << fmt::format("{:>3} {:<10}", "", "");
+    for (std::size_t j = 0; j < n; ++j) out << fmt::format("{:>4}", j + 1);
+    out << "\n";
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string name(ToText(t.kinds[i]));
+        out << fmt::format("{:>3} {}{}", i + 1, name,
+                           std::string(10 - std::min<std::size_t>(10, 2 * name.size() / 3), ' '));
+        for (std::size_t j = 0; j < n; ++j) out << fmt::format("{:>4.0f}", 100 * t.Rate(i, j));
+        out << "\n";
+    }
+    out << "\nrates %: against the field, against its own price (all lanes, then lanes 1-5)\n";
+    out << fmt::format("{:<10} {:>5} {:>6} {:>6}  {:>5} {:>5} {:>5} {:>5} {:>5}  {}\n", "kind",
+                       "price", "field", "price", "L1", "L2", "L3", "L4", "L5",
+                       "best at its price (settings: lane x opponent)");
+    for (std::size_t i = 0; i < n; ++i) {
+        // The settings (lane, opponent) in which this kind has the best rate among its price.
+        int best = 0, strict = 0;
+        std::string example;
+        for (int lane = 1; lane <= kLaneCount; ++lane)
+            for (std::size_t j = 0; j < n; ++j) {
+                const double mine = t.Rate(i, j, lane);
+                bool top = true, alone = true;
+                for (std::size_t k = 0; k < n; ++k) {
+                    if (k == i || t.price[k] != t.price[i]) continue;
+                    const double other = t.Rate(k, j, lane);
+                    if (other > mine + 1e-9) top = false;
+                    if (other > mine - 1e-9) alone = false;
+                }
+                if (top) ++best;
+                if (top && alone) {
+                    ++strict;
+                    if (example.empty())
+                        example = fmt::format("e.g. lane {} vs {} ({:.0f}%)", lane,
+                                              ToText(t.kinds[j]), 100 * mine);
+                }
+            }
+        std::string name(ToText(t.kinds[i]));
+        out << fmt::format("{}{} {:>5} {:>6.1f} {:>6.1f}  ", name,
+                           std::string(10 - std::min<std::size_t>(10, 2 * name.size() / 3), ' '),
+                           t.price[i], 100 * t.VsField(i), 100 * t.VsOwnPrice(i));
+        for (int lane = 1; lane <= kLaneCount; ++lane)
+            out << fmt::format("{:>5.1f} ", 100 * t.VsOwnPrice(i, lane));
+        out << fmt::format(" best {} / alone {} {}\n", best, strict, example);
+    }
+    bool inBand = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r = t.VsOwnPrice(i);
+        if (r < 0.35 || r > 0.65) inBand = false;
+    }
+    out << fmt::format("every kind within 35-65% against its own price: {}\n",
+                       inBand ? "yes" : "no");
+}
+
+std::string KindsSvg(const KindsTable& t) {
+    std::vector<std::string> labels;
+    std::vector<std::vector<double>> values;
+    std::vector<std::size_t> bands;
+    for (std::size_t i = 0; i < t.kinds.size(); ++i) {
+        labels.push_back(fmt::format("{} ({})", ToText(t.kinds[i]), t.price[i]));
+        std::vector<double> row;
+        for (std::size_t j = 0; j < t.kinds.size(); ++j) row.push_back(t.Rate(i, j));
+        values.push_back(row);
+        if (i && t.price[i] != t.price[i - 1]) bands.push_back(i);
+    }
+    return HeatMapSvg("Lane duels: every kind against every kind", labels, values, bands);
+}
+
+}  // namespace fivelanes::lab

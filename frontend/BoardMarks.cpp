@@ -1,0 +1,350 @@
+#include "frontend/BoardMarks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "battle/GameCore.h"
+#include "battle/Horse.h"
+#include "battle/Road.h"
+#include "battle/RoadManager.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "frontend/Widgets.h"
+#include "services/ServiceLocator.h"
+#include "skills/Skill.h"
+
+namespace {
+
+// A mark icon is 0.38 units; the slots run from the horse's head backwards, two above its back
+// and two under its belly, clear of the number badges over the hindquarters.
+constexpr float kMarkSize = 0.38f;
+constexpr std::array<engine::Vec2, 4> kMarkSlots = {
+    engine::Vec2{0.19f, 0.42f}, {0.55f, 0.42f}, {0.19f, -0.42f}, {0.55f, -0.42f}};
+constexpr float kLockSize = 0.5f;
+constexpr float kFlashSize = 1.2f;
+// A dead horse is gone by the time it has risen this far from its lane's middle line (half a
+// lane is 0.68 units).
+constexpr float kFadeRise = 0.6f;
+constexpr float kPopRise = 0.8f;
+constexpr float kPlatePulse = 0.25f;
+constexpr float kCanvasScale = 0.01f;
+constexpr float kPopFont = 48;
+constexpr int kMarkOrder = 13;
+constexpr int kLockOrder = 14;
+constexpr int kFlashOrder = 20;
+constexpr int kPopOrder = 30;
+
+std::shared_ptr<engine::Sprite> Picture(const char* name, float worldSize) {
+    auto tex = engine::Resources::LoadTexture(name);
+    float w = tex && tex->width > 0 ? static_cast<float>(tex->width) : 64;
+    float h = tex && tex->height > 0 ? static_cast<float>(tex->height) : 64;
+    return engine::Sprite::Create(tex, {0, 0, w, h}, {0.5f, 0.5f}, std::max(w, h) / worldSize);
+}
+
+engine::SpriteRenderer* Child(engine::GameObject* obj, const char* path) {
+    engine::Transform* t = obj->transform()->Find(path);
+    return t ? t->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
+}
+
+float Pulse(float remaining) {
+    // Up and back down once over kPulseSeconds.
+    if (remaining <= 0) return 1;
+    float p = 1 - remaining / BoardMarks::kPulseSeconds;
+    return 1 + 0.45f * std::sin(std::numbers::pi_v<float> * p);
+}
+
+void ScaleBadge(engine::Text* label, engine::SpriteRenderer* badge, float s) {
+    if (label) label->transform()->SetLocalScale({s, s, 1});
+    if (badge) badge->transform()->SetLocalScale({s, s, 1});
+}
+
+engine::Rgba NumberColour(int value, int base) {
+    if (value > base) return BoardMarks::kRaised;
+    if (value < base) return BoardMarks::kLowered;
+    return {1, 1, 1, 1};
+}
+
+void SetRgb(engine::Text* label, engine::Rgba c) {
+    if (!label) return;
+    label->color = {c.r, c.g, c.b, label->color.a};
+}
+
+}  // namespace
+
+const char* MarkPicture(EMark mark) {
+    switch (mark) {
+        case EMark::Frozen:
+            return "MarkFrozen";
+        case EMark::Silenced:
+            return "MarkSilenced";
+        case EMark::Buffed:
+            return "MarkBuffed";
+        case EMark::Rushing:
+            return "MarkRushing";
+    }
+    return "";
+}
+
+bool HasMark(const Horse& horse, EMark mark) {
+    switch (mark) {
+        case EMark::Frozen:
+            return horse.HasStatus(EStatus::Freeze);
+        case EMark::Silenced: {
+            const Skill* s = horse.skill.get();
+            return s && s->silented;
+        }
+        case EMark::Buffed:
+            return std::any_of(horse.statuses.begin(), horse.statuses.end(),
+                               [](const auto& s) { return s->damageBuffer > 0; });
+        case EMark::Rushing:
+            return horse.HasStatus(EStatus::Rush) ||
+                   std::any_of(horse.statuses.begin(), horse.statuses.end(),
+                               [](const auto& s) { return s->speedBuffer > 0; });
+    }
+    return false;
+}
+
+engine::GameObject* BoardMarks::LockOf(const Road& road) const {
+    for (const Lock& l : locks_)
+        if (l.road.get() == &road)
+            if (engine::GameObject* obj = l.obj.get(); obj && obj->activeSelf()) return obj;
+    return nullptr;
+}
+
+void BoardMarks::LateUpdate() {
+    if (!roadManager_) roadManager_ = Services::ServiceLocator::Get<RoadManager>();
+    if (!core_) core_ = Services::ServiceLocator::Get<GameCore>();
+    const float dt = engine::Time::deltaTime();
+    if (RoadManager* manager = roadManager_.get()) {
+        for (auto& ref : manager->GetRoads()) {
+            Road* road = ref.get();
+            if (!road) continue;
+            for (Team team : {Team::A, Team::B})
+                if (Horse* h = road->GetHorse(team)) UpdateHorse(Track(h), dt);
+            UpdateLock(*road);
+        }
+    }
+    UpdateScores();
+    StepEffects(dt);
+}
+
+BoardMarks::Tracked& BoardMarks::Track(Horse* horse) {
+    for (Tracked& t : horses_)
+        if (t.horse.get() == horse) return t;
+    Tracked t;
+    t.horse = horse;
+    t.damage = horse->damage;
+    t.speed = horse->speed;
+    engine::GameObject* marks = engine::GameObject::Create("Marks", horse->transform());
+    for (EMark mark : kAllMarks) {
+        engine::GameObject* icon =
+            engine::GameObject::Create(MarkPicture(mark), marks->transform());
+        auto* sr = icon->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = Picture(MarkPicture(mark), kMarkSize);
+        sr->sortingOrder = kMarkOrder;
+        icon->SetActive(false);
+    }
+    t.marks = marks;
+    horses_.push_back(std::move(t));
+    return horses_.back();
+}
+
+void BoardMarks::UpdateHorse(Tracked& t, float dt) {
+    Horse* horse = t.horse.get();
+    if (!horse) return;
+    engine::GameObject* obj = horse->gameObject();
+    engine::SpriteRenderer* damageBadge = Child(obj, "Sprite/Damage");
+    engine::SpriteRenderer* speedBadge = Child(obj, "Sprite/Speed");
+    engine::Text* damageLabel = horse->damageText.get();
+    engine::Text* speedLabel = horse->speedText.get();
+
+    // A changed number pulses; a number away from its base value takes another colour.
+    if (horse->damage != t.damage) t.damagePulse = kPulseSeconds;
+    if (horse->speed != t.speed) t.speedPulse = kPulseSeconds;
+    t.damage = horse->damage;
+    t.speed = horse->speed;
+    t.damagePulse = std::max(0.0f, t.damagePulse - dt);
+    t.speedPulse = std::max(0.0f, t.speedPulse - dt);
+    ScaleBadge(damageLabel, damageBadge, Pulse(t.damagePulse));
+    ScaleBadge(speedLabel, speedBadge, Pulse(t.speedPulse));
+    SetRgb(damageLabel, NumberColour(horse->damage, horse->oriDamage));
+    SetRgb(speedLabel, NumberColour(horse->speed, horse->oriSpeed));
+
+    const bool dead = horse->HasStatus(EStatus::Die);
+    Road* road = horse->locateRoad.get();
+    const float laneY = road ? road->transform()->position().y : horse->transform()->position().y;
+    if (dead && !t.dead) {
+        engine::Vec3 at = horse->transform()->position();
+        Flash({at.x, laneY, 0});
+        FloatingText("击杀", {at.x, laneY + 0.25f, 0}, {1, 1, 1, 1});
+    }
+    t.dead = dead;
+
+    // The team base comes and goes with the horse when it lies face down.
+    if (engine::SpriteRenderer* base = Child(obj, "Base"); base && !dead)
+        base->color.a = horse->IconAlpha();
+
+    // Status icons, packed into the slots from the head backwards; none on a face-down horse
+    // (they would give it away) or a dead one.
+    if (engine::GameObject* marks = t.marks.get()) {
+        const bool shown = !dead && horse->IconAlpha() >= 1;
+        const float back = horse->horseTeam == Team::B ? 1.0f : -1.0f;
+        std::size_t slot = 0;
+        for (EMark mark : kAllMarks) {
+            engine::Transform* icon = marks->transform()->Find(MarkPicture(mark));
+            if (!icon) continue;
+            bool on = shown && HasMark(*horse, mark);
+            icon->gameObject()->SetActive(on);
+            if (on) {
+                engine::Vec2 p = kMarkSlots[slot++];
+                icon->SetLocalPosition({back * p.x, p.y, 0});
+            }
+        }
+    }
+
+    // A dead horse fades out before its fly-away leaves the band of its own lane, so it never
+    // crosses other lanes or the interface.
+    if (dead) {
+        float rise = std::abs(horse->transform()->position().y - laneY);
+        float alpha = std::clamp(1 - rise / kFadeRise, 0.0f, 1.0f);
+        std::vector<engine::SpriteRenderer*> sprites;
+        obj->GetComponentsInChildren(sprites, true);
+        for (auto* sr : sprites) sr->color.a = alpha;
+        std::vector<engine::Text*> labels;
+        obj->GetComponentsInChildren(labels, true);
+        for (auto* label : labels) label->color.a = alpha;
+    }
+}
+
+void BoardMarks::UpdateLock(Road& road) {
+    Lock* lock = nullptr;
+    for (Lock& l : locks_)
+        if (l.road.get() == &road) lock = &l;
+    Horse* a = road.GetHorse(Team::A);
+    Horse* b = road.GetHorse(Team::B);
+    const bool tied = road.stalemated && a && b;
+    if (!lock) {
+        if (!tied) return;
+        engine::GameObject* obj = engine::GameObject::Create("TieLock", transform());
+        auto* sr = obj->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = Picture("MarkLock", kLockSize);
+        sr->sortingOrder = kLockOrder;
+        locks_.push_back({&road, obj});
+        lock = &locks_.back();
+    }
+    engine::GameObject* obj = lock->obj.get();
+    if (!obj) return;
+    obj->SetActive(tied);
+    if (!tied) return;
+    // Between the two noses: each horse's origin is its front.
+    float x = (a->transform()->position().x + b->transform()->position().x) / 2;
+    obj->transform()->SetPosition({x, road.transform()->position().y, 0});
+}
+
+void BoardMarks::UpdateScores() {
+    GameCore* core = core_.get();
+    if (!core) return;
+    std::array<int, 2> now{};
+    try {
+        now = {core->GetScore(Team::A), core->GetScore(Team::B)};
+    } catch (const std::out_of_range&) {
+        return;  // the players are not made yet
+    }
+    if (!scoresKnown_) {
+        scores_ = now;
+        scoresKnown_ = true;
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const int gained = now[static_cast<std::size_t>(i)] - scores_[static_cast<std::size_t>(i)];
+        if (gained <= 0) continue;
+        const Team team = i == 0 ? Team::A : Team::B;
+        // From the far end where the team's horse has just arrived (the newest arrival of that
+        // team still standing there).
+        engine::Vec3 at{team == Team::A ? 8.2f : -8.2f, 0, 0};
+        if (RoadManager* manager = roadManager_.get())
+            for (auto& ref : manager->GetRoads())
+                if (Road* road = ref.get())
+                    if (Horse* h = road->GetHorse(team); h && h->HasStatus(EStatus::End))
+                        at = {std::clamp(h->transform()->position().x, -8.6f, 8.6f),
+                              road->transform()->position().y, 0};
+        FloatingText("+" + std::to_string(gained), at, kRaised);
+        engine::Transform* plate = (team == Team::A ? scorePlateA : scorePlateB).get();
+        if (plate) effects_.push_back({Effect::Kind::PlatePulse, nullptr, plate, 0, 0.5f, {}});
+    }
+    scores_ = now;
+}
+
+engine::GameObject* BoardMarks::FloatingText(const std::string& text, engine::Vec3 at,
+                                             engine::Rgba colour) {
+    engine::GameObject* obj = engine::GameObject::Create("Pop", transform());
+    auto* canvas = obj->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
+    canvas->sortingOrder = kPopOrder;
+    auto* rt = obj->GetComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+    rt->pivot = {0.5f, 0.5f};
+    rt->sizeDelta = {130, 68};
+    obj->transform()->SetLocalScale({kCanvasScale, kCanvasScale, 1});
+    obj->transform()->SetPosition(at);
+    widgets::Picture(widgets::Fill("Plate", obj->transform()), "", {0.13f, 0.11f, 0.18f, 0.9f})
+        ->raycastTarget = false;
+    widgets::Label(widgets::Fill("Text", obj->transform()), text, kPopFont, colour);
+    effects_.push_back({text.starts_with('+') ? Effect::Kind::ScoreText : Effect::Kind::KillText,
+                        obj, nullptr, 0, kPopSeconds, at});
+    return obj;
+}
+
+void BoardMarks::Flash(engine::Vec3 at) {
+    engine::GameObject* obj = engine::GameObject::Create("HitFlash", transform());
+    auto* sr = obj->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = Picture("HitFlash", kFlashSize);
+    sr->sortingOrder = kFlashOrder;
+    obj->transform()->SetPosition(at);
+    effects_.push_back({Effect::Kind::Flash, obj, nullptr, 0, kFlashSeconds, at});
+}
+
+void BoardMarks::StepEffects(float dt) {
+    for (Effect& e : effects_) {
+        e.age += dt;
+        const float p = std::clamp(e.age / e.life, 0.0f, 1.0f);
+        switch (e.kind) {
+            case Effect::Kind::Flash:
+                if (engine::GameObject* obj = e.obj.get()) {
+                    float s = 0.6f + 0.8f * p;
+                    obj->transform()->SetLocalScale({s, s, 1});
+                    if (auto* sr = obj->GetComponent<engine::SpriteRenderer>()) sr->color.a = 1 - p;
+                }
+                break;
+            case Effect::Kind::KillText:
+            case Effect::Kind::ScoreText:
+                if (engine::GameObject* obj = e.obj.get()) {
+                    obj->transform()->SetPosition({e.start.x, e.start.y + kPopRise * p, 0});
+                    // Fully readable for the first 60%, then fading.
+                    float alpha = std::clamp((1 - p) / 0.4f, 0.0f, 1.0f);
+                    for (const char* part : {"Plate", "Text"})
+                        if (engine::Transform* t = obj->transform()->Find(part))
+                            if (auto* g = t->gameObject()->GetComponent<engine::Graphic>())
+                                g->color.a = part[0] == 'P' ? 0.9f * alpha : alpha;
+                }
+                break;
+            case Effect::Kind::PlatePulse:
+                if (engine::Transform* plate = e.target.get()) {
+                    float s =
+                        p >= 1 ? 1 : 1 + kPlatePulse * std::sin(std::numbers::pi_v<float> * p);
+                    plate->SetLocalScale({s, s, 1});
+                }
+                break;
+        }
+    }
+    std::erase_if(effects_, [](const Effect& e) {
+        if (e.age < e.life) return false;
+        if (engine::GameObject* obj = e.obj.get()) engine::GameObject::Destroy(obj);
+        return true;
+    });
+}

@@ -1,0 +1,237 @@
+// The balance lab: interval arithmetic, the players' command-line texts, a lab match replayed by
+// the runner from its script, and small batches whose tables must add up.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Runner.h"
+#include "app/lab/Lab.h"
+
+namespace {
+
+using namespace fivelanes::lab;
+namespace fs = std::filesystem;
+
+TEST(LabStatsTest, WilsonIntervalsMatchTheClosedForm) {
+    struct Case {
+        int k, n;
+        double low, high;
+    };
+    // Reference values of the 95% Wilson score interval.
+    const Case cases[] = {
+        {0, 10, 0.0, 0.27753},    {5, 10, 0.23659, 0.76341},
+        {10, 10, 0.72247, 1.0},   {50, 100, 0.40383, 0.59617},
+        {1, 3, 0.06149, 0.79234}, {975, 1000, 0.96333, 0.98305},
+        {0, 0, 0.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        Interval ci = Wilson(c.k, c.n);
+        EXPECT_NEAR(ci.low, c.low, 5e-5) << c.k << "/" << c.n;
+        EXPECT_NEAR(ci.high, c.high, 5e-5) << c.k << "/" << c.n;
+    }
+}
+
+TEST(LabStatsTest, TalliesCountForOneSideAndOrderingNeedsSeparateIntervals) {
+    Tally t;
+    t.Add(true, Team::A, Team::A);
+    t.Add(true, Team::B, Team::A);
+    t.Add(true, Team::None, Team::A);
+    t.Add(false, Team::None, Team::A);
+    t.Add(true, Team::A, Team::A);
+    EXPECT_EQ(t.wins, 2);
+    EXPECT_EQ(t.losses, 1);
+    EXPECT_EQ(t.draws, 1);
+    EXPECT_EQ(t.unfinished, 1);
+    EXPECT_EQ(t.played(), 4);
+    EXPECT_DOUBLE_EQ(t.winRate(), 0.5);
+
+    struct Case {
+        std::vector<Interval> row;
+        bool rising;
+    };
+    const Case cases[] = {
+        {{{0.1, 0.2}, {0.3, 0.4}, {0.5, 0.6}}, true},
+        {{{0.1, 0.3}, {0.3, 0.4}}, false},  // touching intervals are not separate
+        {{{0.1, 0.35}, {0.3, 0.4}}, false},
+        {{{0.5, 0.6}, {0.1, 0.2}}, false},  // falling
+        {{{0.1, 0.2}}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StrictlyRising(c.row), c.rising);
+}
+
+struct LabFixture : ::testing::Test {
+    static LabOptions Options(int seeds, int workers, fs::path overlay = {}) {
+        LabOptions o;
+        o.assetsRoot = FIVELANES_ASSETS_DIR;
+        o.assetsOverlay = overlay;
+        o.seeds = seeds;
+        o.seed0 = 11;
+        o.workers = workers;
+        return o;
+    }
+};
+
+TEST_F(LabFixture, PlayersParseFromTheirTextsAndBadOnesSayWhy) {
+    LabContext ctx(Options(1, 1));
+    auto build = ParsePlayer("build:淑女, 中级骑士@3,教官", ctx.catalogue);
+    ASSERT_TRUE(build);
+    EXPECT_EQ(build->kind, PlayerSpec::Kind::Build);
+    // Kinds without a lane take the lowest lanes left by those that name one.
+    EXPECT_EQ(BuildText(build->build), "淑女@1,中级骑士@3,教官@2");
+    EXPECT_EQ(BuildPrice(build->build, ctx.catalogue), 5);
+    EXPECT_EQ(ParsePlayer("answer:淑女@5", ctx.catalogue)->kind, PlayerSpec::Kind::Answer);
+    EXPECT_EQ(ParsePlayer("mixed", ctx.catalogue)->build.size(), 5u);
+
+    struct Bad {
+        const char* text;
+        const char* why;
+    };
+    const Bad bad[] = {
+        {"build:淑女@6", "bad lane"},
+        {"build:独角兽", "unknown horse kind"},
+        {"build:淑女@2,教官@2", "used twice"},
+        {"build:教官,教官,教官,教官,教官,教官", "1 to 5 kinds"},
+        {"cautious", "unknown player"},
+    };
+    for (const Bad& b : bad) {
+        std::string error;
+        EXPECT_FALSE(ParsePlayer(b.text, ctx.catalogue, &error)) << b.text;
+        EXPECT_NE(error.find(b.why), std::string::npos) << b.text << ": " << error;
+    }
+}
+
+TEST_F(LabFixture, ALabMatchIsTheRunnersMatchOfItsScript) {
+    LabContext ctx(Options(1, 1));
+    struct Case {
+        fivelanes::PlayMode mode;
+        AI::AIMode level;
+        const char* a;
+        const char* b;
+        std::uint64_t seed;
+    };
+    const Case cases[] = {
+        {fivelanes::PlayMode::Computer, AI::AIMode::Hard, "greedy", nullptr, 5},
+        {fivelanes::PlayMode::Computer, AI::AIMode::Easy,
+         "answer:高级骑士,中级骑士,教官,小孩,初级骑士", nullptr, 8},
+        {fivelanes::PlayMode::TwoPlayers, AI::AIMode::Easy, "random", "greedy", 3},
+    };
+    for (const Case& c : cases) {
+        auto a = ParsePlayer(c.a, ctx.catalogue);
+        ASSERT_TRUE(a);
+        auto makePolicy = [&] {
+            fivelanes::MovePolicy p = MakePlayer(*a, Team::A, c.seed, ctx.catalogue);
+            if (c.b)
+                p = BothSides(p, MakePlayer(*ParsePlayer(c.b, ctx.catalogue), Team::B, c.seed,
+                                            ctx.catalogue));
+            return p;
+        };
+        fivelanes::MovePolicy policy = makePolicy();
+        fivelanes::RunnerOptions options;
+        options.assetsRoot = FIVELANES_ASSETS_DIR;
+        fivelanes::Script setup;
+        setup.seed = c.seed;
+        setup.mode = c.mode;
+        setup.level = c.level;
+        std::ostringstream lab;
+        fivelanes::MatchOutcome m = fivelanes::PlayMatch(options, setup, policy, lab);
+        ASSERT_TRUE(m.finished) << m.script << lab.str();
+
+        options.scriptText = m.script;
+        std::ostringstream runner;
+        EXPECT_EQ(fivelanes::RunScript(options, runner), fivelanes::kRunOk);
+        EXPECT_EQ(lab.str(), runner.str()) << m.script;
+        const std::string result = "result: A=" + std::to_string(m.scoreA) +
+                                   " B=" + std::to_string(m.scoreB) +
+                                   " winner=" + std::string(ToText(m.winner)) + "\n";
+        EXPECT_TRUE(runner.str().ends_with(result)) << runner.str();
+        // The lab's own summary of the match agrees.
+        JobResult r = ctx.Play(c.mode, c.level, c.seed, makePolicy());
+        EXPECT_EQ(r.scoreA, m.scoreA);
+        EXPECT_EQ(r.scoreB, m.scoreB);
+        EXPECT_EQ(r.Winner(), m.winner);
+    }
+}
+
+TEST_F(LabFixture, ALevelsBatchAddsUpAndDoesNotDependOnTheWorkers) {
+    const int seeds = 15;
+    LabContext ctx(Options(seeds, 3));
+    std::vector<PlayerSpec> players;
+    for (const std::string& name : ReferencePlayers())
+        players.push_back(*ParsePlayer(name, ctx.catalogue));
+    LevelsTable t = MeasureLevels(ctx, players);
+    ASSERT_EQ(t.players, ReferencePlayers());
+    for (std::size_t p = 0; p < players.size(); ++p)
+        for (const Tally& c : t.computer[p]) {
+            EXPECT_EQ(c.unfinished, 0);
+            EXPECT_EQ(c.wins + c.draws + c.losses, seeds);
+            Interval ci = c.winInterval();
+            Interval direct = Wilson(c.wins, seeds);
+            EXPECT_DOUBLE_EQ(ci.low, direct.low);
+            EXPECT_DOUBLE_EQ(ci.high, direct.high);
+            EXPECT_LE(ci.low, c.winRate());
+            EXPECT_GE(ci.high, c.winRate());
+        }
+
+    // One worker plays the same matches.
+    LabContext serial(Options(seeds, 1));
+    LevelsTable one = MeasureLevels(serial, {players.back()});
+    for (std::size_t l = 0; l < kLevels.size(); ++l) {
+        EXPECT_EQ(one.computer[0][l].wins, t.computer.back()[l].wins);
+        EXPECT_EQ(one.computer[0][l].draws, t.computer.back()[l].draws);
+    }
+
+    std::ostringstream out;
+    PrintLevels(t, out);
+    EXPECT_NE(out.str().find("levels strictly ordered with separate intervals: "),
+              std::string::npos);
+    const std::string svg = LevelsSvg(t);
+    EXPECT_EQ(svg.rfind("<svg", 0), 0u);
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+}
+
+TEST_F(LabFixture, TheFirstMoverBatchCountsEveryMatchOnce) {
+    LabContext ctx(Options(20, 2));
+    Tally a = MeasureFirstMover(ctx, *ParsePlayer("random", ctx.catalogue));
+    EXPECT_EQ(a.unfinished, 0);
+    EXPECT_EQ(a.wins + a.losses + a.draws, 20);
+    EXPECT_EQ(a.decided(), a.wins + a.losses);
+}
+
+// A catalogue of three plain kinds: the duel matrix is known.
+TEST_F(LabFixture, TheDuelMatrixOfASmallCatalogueIsSymmetricAndKnown) {
+    fs::path dir = fs::temp_directory_path() / ("fivelanes_lab_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "data");
+    nlohmann::json horses = nlohmann::json::array();
+    horses.push_back({{"type", "初级骑士"}, {"damage", 2}, {"speed", 2}, {"price", 1}});
+    horses.push_back({{"type", "中级骑士"}, {"damage", 3}, {"speed", 2}, {"price", 2}});
+    horses.push_back({{"type", "狂豚"}, {"damage", 3}, {"speed", 4}, {"price", 2}});
+    std::ofstream(dir / "data" / "HorseSO.json")
+        << nlohmann::json{{"baseHorse", "BaseHorse"}, {"horses", horses}}.dump();
+    LabContext ctx(Options(1, 2, dir));
+    KindsTable t = MeasureKinds(ctx);
+    fs::remove_all(dir);
+
+    ASSERT_EQ(t.kinds.size(), 3u);
+    EXPECT_EQ(t.filler, EHorse::初级骑士);
+    for (int lane = 0; lane <= 5; ++lane)
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(t.Rate(i, i, lane), 0.5);
+            for (std::size_t j = 0; j < 3; ++j)
+                EXPECT_DOUBLE_EQ(t.Rate(i, j, lane) + t.Rate(j, i, lane), 1.0);
+        }
+    for (int l = 0; l < 5; ++l)
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t j = 0; j < 3; ++j) EXPECT_EQ(t.played[l][i][j], 1);
+    // More damage wins the lane; equal damage ties, whatever the speed.
+    EXPECT_DOUBLE_EQ(t.Rate(1, 0), 1.0);
+    EXPECT_DOUBLE_EQ(t.Rate(1, 2), 0.5);
+    EXPECT_DOUBLE_EQ(t.VsField(0), (0.5 + 0 + 0) / 3);
+    EXPECT_DOUBLE_EQ(t.VsOwnPrice(1), 0.5);
+    EXPECT_DOUBLE_EQ(t.VsOwnPrice(0), 0.5);  // alone at its price
+}
+
+}  // namespace
