@@ -17,6 +17,16 @@ EM_JS(void, fl_js_load_sound, (int id, const char* path), {
 EM_JS(void, fl_js_play_sound, (int id, float start, float volume), {
     FiveLanesWeb.playSound(id, start, volume);
 });
+EM_JS(void, fl_js_start_voice, (int id, int sound, float volume, int loop), {
+    FiveLanesWeb.startVoice(id, sound, volume, loop);
+});
+EM_JS(void, fl_js_set_voice_volume, (int id, float volume), {
+    FiveLanesWeb.setVoiceVolume(id, volume);
+});
+EM_JS(void, fl_js_set_voice_paused, (int id, int paused), {
+    FiveLanesWeb.setVoicePaused(id, paused);
+});
+EM_JS(void, fl_js_stop_voice, (int id), { FiveLanesWeb.stopVoice(id); });
 // clang-format on
 
 namespace engine::web {
@@ -57,6 +67,25 @@ void WebBackend::PreloadSound(const AudioClip& clip) {
 
 void WebBackend::PlaySound(const AudioClip& clip, float startTime, float volume) {
     fl_js_play_sound(SoundId(clip), startTime, volume);
+}
+
+// A voice waits in the page until audio is unlocked by the first touch and its sound decoded.
+int WebBackend::StartVoice(const AudioClip& clip, float volume, bool loop) {
+    const int id = nextVoice_++;
+    fl_js_start_voice(id, SoundId(clip), volume, loop ? 1 : 0);
+    return id;
+}
+
+void WebBackend::SetVoiceVolume(int voice, float volume) {
+    fl_js_set_voice_volume(voice, volume);
+}
+
+void WebBackend::SetVoicePaused(int voice, bool paused) {
+    fl_js_set_voice_paused(voice, paused ? 1 : 0);
+}
+
+void WebBackend::StopVoice(int voice) {
+    fl_js_stop_voice(voice);
 }
 
 WebApp::WebApp(World& world) : world_(world), previous_(world.backend()) {

@@ -16,6 +16,10 @@ class WebBackend : public Backend {
     void PollInput(std::vector<InputEvent>& out) override;
     void Draw(World& world) override;
     void PlaySound(const AudioClip& clip, float startTime, float volume) override;
+    int StartVoice(const AudioClip& clip, float volume, bool loop) override;
+    void SetVoiceVolume(int voice, float volume) override;
+    void SetVoicePaused(int voice, bool paused) override;
+    void StopVoice(int voice) override;
 
     void Queue(InputEvent e) { pending_.push_back(std::move(e)); }
     // Asks the browser to decode a sound ahead of its first use.
@@ -30,6 +34,7 @@ class WebBackend : public Backend {
     WebRenderer renderer_;
     std::vector<InputEvent> pending_;
     std::map<std::string, int> sounds_;
+    int nextVoice_ = 1;
 };
 
 class WebApp {

@@ -18,6 +18,7 @@ var FiveLanesWeb = (function () {
   const tinted = new Map();    // "id|rgb" -> canvas
   const labels = new Map();    // id -> canvas
   const sounds = new Map();    // id -> AudioBuffer
+  const voices = new Map();    // music voices: id -> {sound, volume, loop, paused, node, gain, offset, since}
   let audio = null, gain = null, audioUnlocked = false;
   let measureCtx = null;
   let metrics = null;  // ascent and line height of a 100 px font
@@ -79,6 +80,37 @@ var FiveLanesWeb = (function () {
   function unlockAudio() {
     audioUnlocked = true;
     if (audio && audio.state !== 'running' && !paused) audio.resume().catch(() => {});
+    startVoices();
+  }
+
+  // Music voices play once audio is unlocked and their sound is decoded; a paused voice keeps
+  // its place and goes on from there.
+  function startVoices() {
+    if (!audio || !audioUnlocked) return;
+    for (const v of voices.values()) {
+      if (v.node || v.paused) continue;
+      const buf = sounds.get(v.sound);
+      if (!buf) continue;
+      const src = audio.createBufferSource();
+      src.buffer = buf;
+      src.loop = v.loop;
+      v.gain = audio.createGain();
+      v.gain.gain.value = v.volume;
+      src.connect(v.gain);
+      v.gain.connect(gain);
+      const offset = v.loop ? v.offset % buf.duration : Math.min(v.offset, buf.duration);
+      src.start(0, offset);
+      v.node = src;
+      v.since = audio.currentTime - offset;
+    }
+  }
+
+  function stopVoiceNode(v) {
+    if (!v.node) return;
+    v.offset = audio.currentTime - v.since;
+    try { v.node.stop(); } catch (_) {}
+    v.node.disconnect();
+    v.node = null;
   }
 
   function installInput() {
@@ -343,7 +375,7 @@ var FiveLanesWeb = (function () {
         return Promise.resolve();
       }
       const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-      return audio.decodeAudioData(copy).then((buf) => { sounds.set(id, buf); }, () => {
+      return audio.decodeAudioData(copy).then((buf) => { sounds.set(id, buf); startVoices(); }, () => {
         console.warn('cannot decode sound ' + path);
       });
     },
@@ -358,6 +390,34 @@ var FiveLanesWeb = (function () {
       src.connect(g);
       g.connect(gain);
       src.start(0, Math.max(0, start));
+    },
+    startVoice(id, sound, volume, loop) {
+      voices.set(id, {sound, volume, loop: !!loop, paused: false, node: null, gain: null, offset: 0, since: 0});
+      startVoices();
+    },
+    setVoiceVolume(id, volume) {
+      const v = voices.get(id);
+      if (!v) return;
+      v.volume = Math.max(0, Math.min(1, volume));
+      if (v.gain) v.gain.gain.value = v.volume;
+    },
+    setVoicePaused(id, p) {
+      const v = voices.get(id);
+      if (!v || v.paused === !!p) return;
+      v.paused = !!p;
+      if (v.paused) stopVoiceNode(v);
+      else startVoices();
+    },
+    stopVoice(id) {
+      const v = voices.get(id);
+      if (!v) return;
+      stopVoiceNode(v);
+      voices.delete(id);
+    },
+    voiceCount() {
+      let n = 0;
+      for (const v of voices.values()) if (v.node) ++n;
+      return n;
     },
     audioState() {
       return audio ? audio.state : 'none';

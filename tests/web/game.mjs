@@ -69,3 +69,13 @@ export async function drawnCanvas(page, what) {
           `the ${what} picture looks blank: ${JSON.stringify(stats)}`);
   return stats;
 }
+
+// Between two players at one device a cover hides the board when the turn passes ("请把手机
+// 交给B队 · 轻触继续"); the next player taps it away. True when there was one.
+export async function liftCover(page) {
+  const covered = (t) => find(t, (n) => typeof n.t === 'string' && n.t.includes('轻触继续'));
+  if (!covered(await scene(page))) return false;
+  await S.tapLogical(page, S.kScreenW / 2, S.kScreenH / 2);
+  await waitFor(page, (t) => !covered(t), 10000);
+  return true;
+}

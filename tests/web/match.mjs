@@ -6,7 +6,7 @@
 // Screenshots of the shopping phase and of the fight are kept as artefacts (web-<mode>-*.png)
 // and checked to be drawn.
 import * as S from './support.mjs';
-import {scene, find, findAll, tap, waitFor, settle, drawnCanvas} from './game.mjs';
+import {scene, find, findAll, tap, waitFor, settle, drawnCanvas, liftCover} from './game.mjs';
 
 const mode = process.argv[2] || 'two-players';
 const computer = mode === 'computer-hard';
@@ -29,10 +29,12 @@ process.exit(await S.run(async ({server, browser}) => {
   // Purchases: each side fills its five lanes. A buys the dearest card that leaves a coin for
   // each lane still empty, B the cheapest, so that the lanes have winners.
   const placed = {A: 0, B: 0};
-  let shotShop = false;
+  let shotShop = false, covers = 0;
   for (let turn = 0; turn < 40 && (placed.A < 5 || (!computer && placed.B < 5)); ++turn) {
     const before = log.length;
     const side = computer ? 'A' : placed.A <= placed.B ? 'A' : 'B';
+    await page.waitForTimeout(300);
+    if (await liftCover(page)) ++covers;
     await settle(page, 'Shop/Panel');
     let t = await scene(page);
     const panel = find(t, (n) => n.p.endsWith('Shop/Panel'));
@@ -68,6 +70,8 @@ process.exit(await S.run(async ({server, browser}) => {
     }
   }
   S.check(placed.A === 5, `A placed ${placed.A} horses`);
+  if (!computer) S.check(covers > 0, 'the turn passed without a hand-off cover');
+  if (computer) S.check(covers === 0, 'a hand-off cover showed against the computer');
 
   // The fight, at double speed.
   const start = await waitFor(page, (t) => find(t, (n) => n.p.endsWith('StartButton') && n.w > 0), 30000);

@@ -72,6 +72,8 @@ process.exit(await S.run(async ({server, browser}) => {
   // Sound waits for the first touch (the tap above).
   const audio = await page.evaluate(() => FiveLanesWeb.audioState());
   S.check(audio === 'running', 'sound did not start after the first touch: ' + audio);
+  await page.waitForFunction(() => FiveLanesWeb.voiceCount() > 0, null, {timeout: 5000})
+      .catch(() => { throw new Error('no music plays after the first touch'); });
 
   // Hidden: the clock stands still; shown: it goes on.
   const t0 = await gameTime(page);
