@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Layout.h"
 #include "app/SceneServices.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
@@ -23,8 +24,8 @@ using Prop = engine::AnimationTrack::Property;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 // World-space canvases: 100 canvas units to a world unit, as the board's pictures.
 constexpr float kCanvasScale = 0.01f;
-constexpr engine::Rgba kTeamA{0.25f, 0.45f, 0.95f, 0.92f};
-constexpr engine::Rgba kTeamB{0.92f, 0.3f, 0.26f, 0.92f};
+constexpr engine::Rgba kTeamA = layout::kTeamAColour;
+constexpr engine::Rgba kTeamB = layout::kTeamBColour;
 constexpr engine::Vec3 kButtonPos{0, -4.4f, 0};
 // The scores sit higher than the scene's middle, to leave the lower half to the lane summary.
 constexpr float kScoresY = 2.0f;

@@ -122,14 +122,15 @@ void Horse::RemoveStatus(EStatus tag) {
 }
 
 void Horse::CalcDamageAndSpeed() {
-    std::int32_t s = oriSpeed;
-    std::int32_t d = oriDamage;
+    // Summed wide and held at the 32-bit bounds: extreme values saturate instead of wrapping.
+    std::int64_t s = oriSpeed;
+    std::int64_t d = oriDamage;
     for (const auto& status : statuses) {
         s += status->speedBuffer;
         d += status->damageBuffer;
     }
-    speed = s;
-    damage = d;
+    speed = SaturateToInt32(s);
+    damage = SaturateToInt32(d);
     ResetText();
 }
 

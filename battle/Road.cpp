@@ -207,12 +207,13 @@ Team Road::HorseFight() {
         if (Skill* s = loser->skill.get()) s->OnDeath();
         stalemated = false;
     };
+    // The overflow is taken wide: a difference beyond the 32-bit range saturates.
     if (dA > dB) {
-        settle(a, b, dA - dB);
+        settle(a, b, SaturateToInt32(std::int64_t{dA} - dB));
         return Team::A;
     }
     if (dB > dA) {
-        settle(b, a, dB - dA);
+        settle(b, a, SaturateToInt32(std::int64_t{dB} - dA));
         return Team::B;
     }
     if (!stalemated)

@@ -504,14 +504,15 @@ void World::Step(double realDeltaTime) {
 
 // ---------------------------------------------------------------- scenes
 
-void World::RequestLoad(int index) {
+bool World::RequestLoad(int index) {
     if (index < 0 || index >= static_cast<int>(buildList_.size())) {
         Log::Error(
             "Scene with build index {0} couldn't be loaded because it is not in the build list",
             index);
-        return;
+        return false;
     }
     pendingLoad_ = index;
+    return true;
 }
 
 std::shared_ptr<LoadOperation> World::RequestLoadAsync(int index) {

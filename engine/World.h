@@ -74,7 +74,8 @@ class World {
     const std::vector<SceneEntry>& buildList() const { return buildList_; }
     // Loads a scene at once (outside the frame), for start-up and tests.
     void LoadSceneNow(int index);
-    void RequestLoad(int index);
+    // False (with the error logged) for an index outside the build list.
+    bool RequestLoad(int index);
     std::shared_ptr<LoadOperation> RequestLoadAsync(int index);
     Scene* activeScene() const { return active_.get(); }
     // Counts scene switches; a new scene may reuse the old one's address, this never repeats.

@@ -61,12 +61,12 @@ void BuildHorseCard(engine::Transform* page, const horseUnit& unit, Vec2 positio
     widgets::Picture(widgets::Rect("Icon", card->transform(), {0, 0.5f}, {75, 0}, {130, 130}), kind,
                      widgets::kClear, true);
     widgets::Label(widgets::Rect("Name", card->transform(), {0, 1}, {150, -8}, {610, 44}, {0, 1}),
-                   kind + "<size=70%><color=#d8c49a>    攻击 " + std::to_string(unit.damage) +
+                   kind + "<size=85%><color=#d8c49a>    攻击 " + std::to_string(unit.damage) +
                        "   速度 " + std::to_string(unit.speed) + "   价格 " +
                        std::to_string(unit.price) + "</color>",
-                   32, widgets::kGold, engine::TextAnchor::MiddleLeft);
+                   34, widgets::kGold, engine::TextAnchor::MiddleLeft);
     widgets::Label(widgets::Rect("Desc", card->transform(), {0, 1}, {150, -54}, {615, 92}, {0, 1}),
-                   unit.description.empty() ? HorseDesc::kNoSkill : unit.description, 23,
+                   unit.description.empty() ? HorseDesc::kNoSkill : unit.description, 28,
                    widgets::kPaper, engine::TextAnchor::UpperLeft);
 }
 

@@ -17,7 +17,14 @@ void ServiceLocator::Register(Service* service) {
     auto it = dict.find(key);
     // An entry whose service has been freed counts as absent.
     if (it != dict.end() && it->second) {
-        if (it->second.get() == service) return;
+        // The same instance again: a single-across-scenes service stays registered and alive
+        // (destroying it would leave its entry naming a dead service); any other service is an
+        // ordinary duplicate, warned about, and stays registered.
+        if (it->second.get() == service) {
+            if (!service->singleInAllScene)
+                engine::Log::Warning("服务引用的脚本被修改了，服务类型为{0}", QualifiedName(key));
+            return;
+        }
         if (service->singleInAllScene) {
             service->DestroySelf();
             return;

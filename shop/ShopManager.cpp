@@ -56,6 +56,7 @@ void ShopManager::SetCurRound(int value) {
 // ---------------------------------------------------------------- the panel
 
 void ShopManager::ShowShop() {
+    if (shoppingEnded) return;
     if (BeginSlide(true, ifShow, ifAnim, hideShopButtons)) StartRoutine(IeShowPanel());
 }
 
@@ -94,9 +95,11 @@ HorseMaker ShopManager::Maker() const {
 // ---------------------------------------------------------------- the human purchase
 
 void ShopManager::ShopRequest(ShopItem* item) {
-    if (!item || !ifShow) return;
+    if (!item || !ifShow || shoppingEnded) return;
     if (auto* putter = horsePutter.get(); putter && putter->HeldHorse()) return;
     PlayerInfo& p = Player(curTeam);
+    // A side that owns five horses has nowhere to put a sixth.
+    if (!CanBuy(p)) return;
     if (p.Coins() < item->price) {
         engine::Log::Warning("购买{0}失败,{1}所持有金币:{2},目标价格:{3}", item->type, curTeam,
                              p.Coins(), item->price);
@@ -149,6 +152,8 @@ void ShopManager::NextRound() {
     bool aCan = CanBuy(Player(Team::A));
     bool bCan = CanBuy(Player(Team::B));
     if (!aCan && !bCan) {
+        shoppingEnded = true;
+        EndShopping(openButton);
         if (auto* t = shopRoundText.get())
             if (engine::Transform* holder = t->transform()->parent())
                 holder->gameObject()->SetActive(false);
@@ -198,6 +203,7 @@ void ShopManager::RecoveryCoinText() {
 // ---------------------------------------------------------------- the computer's purchase
 
 bool ShopManager::AIShopRequest(EHorse type, int num) {
+    if (shoppingEnded) return false;
     int itemPrice = horseFactory->GetHorsePrice(type);
     return AIPurchase(Maker(), Player(curTeam), curTeam, type, itemPrice, num, buy.get());
 }

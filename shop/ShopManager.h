@@ -93,6 +93,8 @@ class ShopManager : public Services::Service, public IShop {
 
     int curRound = 1;
     bool undoArmed = false;
+    // Neither side can buy any more: the shop does nothing further in the match.
+    bool shoppingEnded = false;
 };
 
 }  // namespace Shop

@@ -81,6 +81,7 @@ void RepoManager::RandomInitRepo() {
 // ---------------------------------------------------------------- the panel
 
 void RepoManager::ShowShop() {
+    if (shoppingEnded) return;
     if (BeginSlide(true, ifShow, ifAnim, hideShopButtons)) StartRoutine(IeShowPanel());
 }
 
@@ -142,7 +143,7 @@ void RepoManager::Undo() {
 }
 
 bool RepoManager::AIShopRequest(EHorse type, int num) {
-    if (!_aiInfo) return false;
+    if (!_aiInfo || shoppingEnded) return false;
     int itemPrice = _horseFactory->GetHorsePrice(type);
     // No sound for the computer's purchase in the random mode.
     return AIPurchase(Maker(), *_aiInfo, Team::B, type, itemPrice, num, nullptr);
@@ -167,6 +168,8 @@ void RepoManager::NextRound() {
     bool playerCan = PlayerCanBuy();
     bool aiCan = AICanBuy();
     if (!playerCan && !aiCan) {
+        shoppingEnded = true;
+        EndShopping(openButton);
         if (auto* t = roundText.get())
             if (engine::Transform* holder = t->transform()->parent())
                 holder->gameObject()->SetActive(false);

@@ -106,6 +106,8 @@ class RepoManager : public Services::Service, public IShop {
     int _curRound = 1;
     bool undoArmed = false;
     int heldPrice = 0;
+    // Neither side can buy any more: the repository does nothing further in the match.
+    bool shoppingEnded = false;
 };
 
 }  // namespace Shop::Repo

@@ -123,4 +123,27 @@ TEST_F(EndScene, ButtonTakesOnlyAFreshTouchOnItsOwnColliderAndReturnsToTheMenuOn
     EXPECT_EQ(world.keptScene()->ObjectCount(), 3u);  // the record, the sound, the controller
 }
 
+// Opened directly (`--scene 3`), with no match behind it: 0 : 0, the closing animation, and a
+// button that still returns to the menu.
+TEST(EndSceneOnItsOwn, ShowsNoughtToNoughtAndItsButtonReturnsToTheMenu) {
+    engine::headless::HeadlessRunner runner{frontend_test::Assets()};
+    runner.world().SetBuildList(fivelanes::BuildList());
+    runner.world().LoadSceneNow(3);
+    runner.Frame();
+    for (const char* team : {"TeamA", "TeamB"}) {
+        engine::GameObject* label =
+            At(runner.world(), std::string("EndAnimation/Scores/") + team + "/Score");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<engine::Text>()->text(), "0") << team;
+    }
+    auto* animator = At(runner.world(), "EndAnimation")->GetComponent<engine::Animator>();
+    EXPECT_EQ(animator->currentState(), "EndAnim");
+
+    engine::Vec3 button = At(runner.world(), "EndButton")->transform()->position();
+    engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(button);
+    runner.Click({screen.x, screen.y});
+    ASSERT_TRUE(
+        runner.RunUntil([&] { return runner.world().activeScene()->buildIndex() == 0; }, 60));
+}
+
 }  // namespace

@@ -162,3 +162,48 @@ TEST_F(MatchFixture, CardsShowTheirKind) {
 }
 
 }  // namespace
+
+namespace {
+
+using match_test::MatchFixture;
+
+// The undo right after a purchase, clicked while the panel is still sliding out over the open
+// button, at every step of that slide: the click undoes the purchase.
+TEST_F(MatchFixture, UndoDuringTheSlideOutStillRuns) {
+    for (int framesIntoSlide = 0; framesIntoSlide < 8; ++framesIntoSlide) {
+        SCOPED_TRACE(framesIntoSlide);
+        PickByClicks(EHorse::高级骑士);
+        ASSERT_TRUE(shop->InCancelMode());
+        ASSERT_TRUE(shop->ifAnim && !shop->ifShow) << "the panel slides out";
+        runner.Frames(framesIntoSlide);
+        ClickOpenButton();
+        EXPECT_FALSE(shop->InCancelMode());
+        EXPECT_EQ(Player(Team::A).Coins(), 10);
+        EXPECT_TRUE(Player(Team::A).ownHorses.empty());
+        runner.Frame();
+        EXPECT_EQ(Putter().HeldHorse(), nullptr);
+    }
+}
+
+// A paused game still lets the panel finish its slide (on real time), so it never rests part-way
+// with its close button showing.
+TEST_F(MatchFixture, PanelSlidesFinishWhilePaused) {
+    engine::RectTransform* panel = shop->PanelRect.get();
+    engine::Time::SetTimeScale(0);
+    ClickOpenButton();
+    ASSERT_TRUE(shop->ifShow);
+    ASSERT_TRUE(runner.RunUntil([&] { return !shop->ifAnim; }, 60));
+    EXPECT_FLOAT_EQ(panel->anchoredPosition().y, 0);
+
+    // Paused half-way through a slide out: it still ends at rest.
+    engine::Time::SetTimeScale(1);
+    shop->HideShop();
+    runner.Frames(2);
+    engine::Time::SetTimeScale(0);
+    ASSERT_TRUE(runner.RunUntil([&] { return !shop->ifAnim; }, 60));
+    EXPECT_FLOAT_EQ(panel->anchoredPosition().y, -shop->height);
+    EXPECT_FALSE(shop->hideShopButtons[0]->gameObject()->activeSelf());
+    engine::Time::SetTimeScale(1);
+}
+
+}  // namespace

@@ -109,3 +109,34 @@ TEST_F(MatchFixture, ComputerPurchaseRefusalsKeepTheTurnAndTheCoins) {
 }
 
 }  // namespace
+
+namespace {
+
+using match_test::MatchFixture;
+
+// Once shopping has ended, and during the fight, the shop does nothing: the open button looks
+// inactive and opens nothing, a card buys nothing, and the computer's path is refused.
+TEST_F(MatchFixture, TheShopDoesNothingOnceShoppingHasEnded) {
+    for (int i = 1; i <= 10; ++i) Put(k1, (i + 1) / 2);
+    ASSERT_TRUE(core->startButton->gameObject()->activeSelf());
+    EXPECT_FALSE(shop->openButton->interactable);
+
+    for (bool fighting : {false, true}) {
+        SCOPED_TRACE(fighting ? "fighting" : "start button shown");
+        if (fighting) core->StartFight();
+        ClickOpenButton();
+        runner.Frames(15);
+        EXPECT_FALSE(shop->ifShow);
+        shop->ShowShop();
+        EXPECT_FALSE(shop->ifShow);
+        shop->ShopRequest(Card(k1));
+        EXPECT_FALSE(shop->AIShopRequest(k1, 1));
+        for (Team t : {Team::A, Team::B}) {
+            EXPECT_EQ(Player(t).ownHorses.size(), 5u);
+            EXPECT_EQ(Player(t).Coins(), 5);
+        }
+        EXPECT_EQ(Putter().HeldHorse(), nullptr);
+    }
+}
+
+}  // namespace
