@@ -15,6 +15,8 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 }
 
+echo "== layer check =="
+python3 tools/check_layers.py
 echo "== build the browser version (for the web.* tests) =="
 bash scripts/web.sh --build-only --tests
 echo "== build and test =="

@@ -86,6 +86,17 @@ float PixelsPerUnit(const engine::Text& text) {
     return std::hypot(b.x - a.x, b.y - a.y) / r.width;
 }
 
+// A label on a button that cannot be pressed now (the shop's button during the fight, a card
+// the side cannot pay for) is drawn dimmed on purpose; like WCAG, the contrast rule exempts
+// inactive controls.
+bool OnInactiveControl(const engine::Transform* t) {
+    for (; t; t = t->parent())
+        if (auto* b = t->gameObject()->GetComponent<engine::Button>();
+            b && b->isActiveAndEnabled() && !b->interactable)
+            return true;
+    return false;
+}
+
 bool Blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c == ' ' || c == '\t'; });
 }
@@ -185,8 +196,9 @@ int CheckLabels(engine::World& world, const std::string& where, std::vector<std:
         }
 
         std::vector<Rgba> colours;
-        for (const auto& run : text->runs())
-            if (!Blank(run.text)) colours.push_back(run.color.value_or(text->color));
+        if (!OnInactiveControl(text->transform()))
+            for (const auto& run : text->runs())
+                if (!Blank(run.text)) colours.push_back(run.color.value_or(text->color));
         for (Rgba c : colours) {
             const Rgba tinted{c.r * q.color.r, c.g * q.color.g, c.b * q.color.b, 1};
             const float a = q.color.a;
