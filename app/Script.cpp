@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/CharConv.h"
+
 namespace fivelanes {
 namespace {
 
@@ -50,7 +52,7 @@ int ReadLane(std::string_view word) {
 
 double ReadSeconds(std::string_view word) {
     double s = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), s);
+    auto [end, ec] = engine::FromChars(word.data(), word.data() + word.size(), s);
     if (ec != std::errc{} || end != word.data() + word.size() || !(s >= 0) || s > 1e6)
         throw Fail{fmt::format("\"{}\" is not a number of seconds", word)};
     return s;
@@ -113,7 +115,8 @@ void ReadModeLine(const WordList& w, LineContext& at) {
     Script& script = at.script;
     // Sound lines and checks may stand between `menu` (or `quit`) and the next match's `mode`.
     auto last = std::find_if(script.commands.rbegin(), script.commands.rend(), [](const auto& c) {
-        return c.kind != ScriptCommand::Kind::Sound && c.kind != ScriptCommand::Kind::ExpectMusic;
+        return c.kind != ScriptCommand::Kind::Sound && c.kind != ScriptCommand::Kind::ExpectMusic &&
+               c.kind != ScriptCommand::Kind::Code;
     });
     if (last != script.commands.rend() &&
         (last->kind == ScriptCommand::Kind::Menu || last->kind == ScriptCommand::Kind::Quit)) {
@@ -257,6 +260,7 @@ constexpr CommandEntry kCommands[] = {
     {"rematch", 1, "rematch", ReadWord<K::Rematch>},
     {"next", 1, "next", ReadWord<K::Next>},
     {"sound", 3, "sound music|effects on|off", ReadSoundLine},
+    {"code", 1, "code", [](const WordList&, LineContext& at) { at.command.kind = K::Code; }},
     {"expect", 0, nullptr, ReadExpect},
 };
 
