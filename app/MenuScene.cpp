@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/SceneServices.h"
+#include "battle/PlayModeConfig.h"
 #include "engine/Animator.h"
 #include "frontend/HelpPanel.h"
 #include "frontend/MenuLogic.h"
-#include "frontend/PlayModeConfig.h"
 #include "frontend/SoundControl.h"
 #include "frontend/Widgets.h"
 

@@ -8,28 +8,19 @@
 #include <map>
 #include <memory>
 
-#include "ai/AIConfig.h"
+#include "battle/AIMode.h"
 #include "battle/BattleTypes.h"
+#include "battle/IShop.h"
+#include "battle/MatchSeams.h"
 #include "battle/PlayerInfo.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "services/EventSystem.h"
 #include "services/SceneController.h"
 #include "services/Service.h"
-#include "shop/IShop.h"
 
 class HorseFactory;
 class RoadManager;
-
-namespace AI {
-class GameAI;
-}
-namespace Shop {
-class ShopManager;
-namespace Repo {
-class RepoManager;
-}
-}  // namespace Shop
 
 class GameCore : public Services::Service {
   public:
@@ -46,15 +37,15 @@ class GameCore : public Services::Service {
     GameState currentState = GameState::Shopping;
     std::shared_ptr<PlayerInfo> playerA;
     std::shared_ptr<PlayerInfo> playerB;
-    engine::Ref<Shop::ShopManager> shop;
-    engine::Ref<Shop::Repo::RepoManager> _repoManager;
     engine::Ref<RoadManager> roadManager;  // injected
     engine::Ref<Services::SceneController> sceneController;
     engine::Ref<Services::EventSystem> eventSystem;
     engine::Ref<HorseFactory> horseFactory;  // injected
     std::map<Team, std::shared_ptr<PlayerInfo>> playerDic;
     engine::Ref<engine::Button> startButton;
-    std::shared_ptr<AI::GameAI> ai;  // owned here alone
+    // The computer opponent, made through the world's seams; owned here alone.
+    std::shared_ptr<Opponent> ai;
+    // The active shop: the standard one, or the repository in the random mode.
     engine::Ref<Shop::IShop> ishop;
 
     GameCore();
@@ -82,4 +73,5 @@ class GameCore : public Services::Service {
 
   private:
     void PlayWinSound();
+    Shop::IShop* FindShop(bool randomMode) const;
 };

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "battle/BaseHorse.h"
+#include "battle/Skill.h"
 #include "battle/StatusFactory.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "services/ServiceLocator.h"
-#include "skills/Skill.h"
 
 namespace {
 // 1/15 as the fades use it.

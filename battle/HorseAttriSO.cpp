@@ -5,10 +5,10 @@
 
 #include "battle/BaseHorse.h"
 #include "battle/Horse.h"
+#include "battle/Skill.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
-#include "skills/Skill.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ HorseAttriSO HorseAttriSO::FromJson(const json& j, const std::string& file) {
         u.price = r.Int(rec, "price");
         u.description = r.Text(rec, "description", "");
         u.skill = r.Text(rec, "skill", "Skill");
-        if (!IsSkillClassName(u.skill)) r.Fail("skill", "unknown skill class \"" + u.skill + "\"");
+        if (!SkillRegistry::Has(u.skill))
+            r.Fail("skill", "unknown skill class \"" + u.skill + "\"");
         so.horses.push_back(std::move(u));
     }
     return so;

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -100,6 +102,15 @@ class World {
     void RemoveLogSink(LogSink* sink);
     void WriteLog(const LogEntry& entry);
 
+    // State that the layers above the engine keep per world (their registries, the service map,
+    // the timer driver): one T per world, made on first use, freed after the world's objects.
+    template <typename T>
+    T& State() {
+        std::shared_ptr<void>& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // --- used by the object model ---
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
@@ -145,6 +156,8 @@ class World {
     void SwitchScene(int index);
     void AdvanceLoads();
 
+    // First member, so the last freed: the objects' OnDestroy may still reach it.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     WorldConfig config_;
     World* previous_ = nullptr;
     Backend* backend_ = nullptr;

@@ -1,6 +1,7 @@
 #include "frontend/BGM.h"
 
 #include "battle/GameCore.h"
+#include "battle/MatchSeams.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "services/ServiceLocator.h"
@@ -65,4 +66,10 @@ void BGM::Update() {
     // A piece missing from the resources leaves the music as it is.
     if (auto clip = engine::Resources::LoadSound(piece))
         music.Play(clip, sting ? kStingVolume : kMusicVolume, !sting);
+}
+
+void WireWinSound() {
+    MatchSeams::Current().playWinSound = [] {
+        if (auto* bgm = Services::ServiceLocator::Get<BGM>()) bgm->PlayWinSound();
+    };
 }

@@ -53,3 +53,6 @@ class BGM : public Services::Service {
     float onEndScene_ = 0;
     bool stingStarted_ = false;
 };
+
+// Fills the current world's match seam for the win sound: the run's BGM plays it, if there is one.
+void WireWinSound();

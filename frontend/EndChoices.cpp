@@ -1,10 +1,10 @@
 #include "frontend/EndChoices.h"
 
 #include "battle/GameCore.h"
+#include "battle/PlayModeConfig.h"
 #include "frontend/LaneReport.h"
 #include "frontend/MatchExit.h"
 #include "frontend/MatchView.h"
-#include "frontend/PlayModeConfig.h"
 #include "services/ServiceLocator.h"
 
 std::string EndChoices::VerdictText(Team winner, bool twoPlayers) {

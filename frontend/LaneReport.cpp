@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "battle/Road.h"
+#include "battle/Skill.h"
 #include "frontend/MatchView.h"
 #include "services/ServiceLocator.h"
-#include "skills/Skill.h"
 
 namespace lanereport {
 namespace {

@@ -78,6 +78,10 @@ void ShopManager::RegisterItem(ShopItem* item) {
     shopItems.push_back(item);
 }
 
+engine::Text* ShopManager::CoinText(Team team) const {
+    return team == Team::A ? coinTextA.get() : team == Team::B ? coinTextB.get() : nullptr;
+}
+
 void ShopManager::SetPlayerInfo(std::map<Team, std::shared_ptr<PlayerInfo>> dic) {
     playerDic = std::move(dic);
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "ai/Utilities.h"
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
 #include "battle/HorseFactory.h"
 #include "battle/RoadManager.h"
 #include "battle/StatusFactory.h"
+#include "battle/Utilities.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "shop/HorsePutter.h"
@@ -51,6 +51,14 @@ void RepoManager::SetCurRound(int value) {
 void RepoManager::SetInfos(std::shared_ptr<PlayerInfo> AI, std::shared_ptr<PlayerInfo> player) {
     _aiInfo = std::move(AI);
     _playerInfo = std::move(player);
+}
+
+void RepoManager::SetPlayerInfo(std::map<Team, std::shared_ptr<PlayerInfo>> dic) {
+    std::shared_ptr<PlayerInfo> player = dic[Team::A];
+    std::shared_ptr<PlayerInfo> ai = dic[Team::B];
+    if (player) player->coinText = playerCoinText;
+    if (ai) ai->coinText = aiCoinText;
+    SetInfos(ai, player);
 }
 
 void RepoManager::RandomInitRepo() {

@@ -12,6 +12,7 @@
 #include "battle/Horse.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
+#include "battle/Skill.h"
 #include "engine/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/sdl/SceneRenderer.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/Graphic.h"
 #include "frontend/BoardMarks.h"
 #include "services/ServiceLocator.h"
-#include "skills/Skill.h"
 
 namespace {
 

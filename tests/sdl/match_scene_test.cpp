@@ -3,8 +3,6 @@
 // face-down horse draws nothing, and Chinese labels put their ink inside their rectangles.
 #include <gtest/gtest.h>
 
-#if __has_include("app/GameScene.h")
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -234,5 +232,3 @@ TEST_F(MatchScene, HorsesOnTheBoardAsTheShoppingPhaseShowsThem) {
 }
 
 }  // namespace
-
-#endif

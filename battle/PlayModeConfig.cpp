@@ -1,4 +1,4 @@
-#include "frontend/PlayModeConfig.h"
+#include "battle/PlayModeConfig.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

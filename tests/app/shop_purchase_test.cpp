@@ -1,6 +1,6 @@
 // The human purchase through the panel, its undo, the panel's slides, the cards and the
 // two-player masking of team A's coins, all by clicks on the real match scene.
-#include "tests/shop/MatchFixture.h"
+#include "tests/app/MatchFixture.h"
 
 namespace {
 

@@ -57,12 +57,9 @@ class Skill : public engine::Behaviour {
     engine::Ref<RoadManager> roadManager;
 };
 
-// Whether `name` is "Skill" or one of the thirteen special skill classes.
-bool IsSkillClassName(std::string_view name);
-
-// The skill classes by name, as the catalogue's "skill" field names them. "Skill" (the plain
-// skill) is always known. The special skills are registered by RegisterSkillTable(), declared in
-// skills/SkillTable.h when that file exists; it is called once, on the registry's first use.
+// The skill classes by name, as the catalogue's "skill" field names them; the only list of the
+// names there are. "Skill" (the plain skill) is always known; the skills layer registers the
+// special ones (RegisterSkillTable), before the catalogue is read. Each world has its own.
 class SkillRegistry {
   public:
     using Factory = std::function<Skill*(engine::GameObject*)>;

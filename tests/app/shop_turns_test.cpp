@@ -1,6 +1,6 @@
 // The turn order of the shopping phase: who buys next, the rounds, the OnNextRound raises and
 // the end of the phase, as driven by placements on the real match scene.
-#include "tests/shop/MatchFixture.h"
+#include "tests/app/MatchFixture.h"
 
 namespace {
 
@@ -14,7 +14,9 @@ struct TurnCase {
     Raises expected;
 };
 
-void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TurnTable : public MatchFixture, public ::testing::WithParamInterface<TurnCase> {};
 

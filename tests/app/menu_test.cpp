@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/GameWiring.h"
 #include "app/MenuScene.h"
+#include "battle/PlayModeConfig.h"
 #include "engine/Animator.h"
 #include "engine/ui/Graphic.h"
 #include "frontend/BGM.h"
 #include "frontend/HelpButton.h"
 #include "frontend/MenuLogic.h"
-#include "frontend/PlayModeConfig.h"
 #include "frontend/SoundControl.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
@@ -29,6 +30,7 @@ struct Menu : ::testing::Test {
     std::vector<int> loads;  // BeforeLoadScene indices
 
     void SetUp() override {
+        fivelanes::WireGame();
         auto marker = [](const char* name) {
             return [name](engine::Scene&) { engine::GameObject::Create(name); };
         };

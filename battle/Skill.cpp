@@ -1,17 +1,11 @@
-#include "skills/Skill.h"
+#include "battle/Skill.h"
 
 #include "battle/Horse.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "services/ServiceLocator.h"
-
-// The table of the special skills lives with them; it is linked in through this call, so a skill
-// class is known wherever the registry is used.
-#if __has_include("skills/SkillTable.h")
-#include "skills/SkillTable.h"
-#define FIVELANES_HAVE_SKILL_TABLE 1
-#endif
 
 void Skill::Awake() {
     engine::Transform* parent = transform()->parent();
@@ -40,29 +34,16 @@ void Skill::OnStart() {
 
 // ---------------------------------------------------------------- registry
 
-bool IsSkillClassName(std::string_view name) {
-    static constexpr std::string_view kNames[] = {
-        "Skill",       "BommerSkill", "ChampionSkill", "CoachSkill",     "FireHorse",
-        "FreezeSkill", "GiantSkill",  "GrowthSkill",   "LogisticsSkill", "NofaceSkill",
-        "RushSkill",   "SaviorSkill", "StormSkill",    "SuperRushSkill"};
-    for (std::string_view n : kNames)
-        if (n == name) return true;
-    return false;
-}
+namespace {
+// One world's registry; the plain skill is there from the start.
+struct SkillTableState {
+    std::map<std::string, SkillRegistry::Factory> table{
+        {"Skill", [](engine::GameObject* obj) -> Skill* { return obj->AddComponent<Skill>(); }}};
+};
+}  // namespace
 
 std::map<std::string, SkillRegistry::Factory>& SkillRegistry::Table() {
-    static std::map<std::string, Factory> table;
-    static bool filled = false;
-    if (!filled) {
-        filled = true;
-        table["Skill"] = [](engine::GameObject* obj) -> Skill* {
-            return obj->AddComponent<Skill>();
-        };
-#ifdef FIVELANES_HAVE_SKILL_TABLE
-        RegisterSkillTable();
-#endif
-    }
-    return table;
+    return engine::World::current().State<SkillTableState>().table;
 }
 
 void SkillRegistry::Register(const std::string& name, Factory factory) {

@@ -9,11 +9,11 @@
 
 #include "app/BuildList.h"
 #include "battle/GameCore.h"
+#include "battle/PlayModeConfig.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "frontend/BGM.h"
 #include "frontend/EndButton.h"
-#include "frontend/PlayModeConfig.h"
 #include "services/EventSystem.h"
 #include "services/SceneController.h"
 #include "services/ServiceLocator.h"

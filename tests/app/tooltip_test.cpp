@@ -6,14 +6,15 @@
 #include <string>
 
 #include "app/GameScene.h"
+#include "app/GameWiring.h"
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
+#include "battle/IShop.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
 #include "engine/Camera.h"
 #include "services/ServiceLocator.h"
 #include "shop/HorseDesc.h"
-#include "shop/IShop.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct Tooltip : ::testing::Test {
     GameCore* core = nullptr;
 
     void SetUp() override {
+        fivelanes::WireGame();
         runner.world().SetBuildList({{"Menu", "Scenes/Menu.scene", {}},
                                      {"Game", "Scenes/Game.scene", fivelanes::BuildGameScene}});
         runner.world().LoadSceneNow(1);  // two players: the core's presets

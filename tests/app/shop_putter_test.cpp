@@ -1,5 +1,5 @@
 // Placement of a held horse by a click on a lane's start marker.
-#include "tests/shop/MatchFixture.h"
+#include "tests/app/MatchFixture.h"
 
 namespace {
 

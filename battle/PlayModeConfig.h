@@ -2,7 +2,7 @@
 // The play mode chosen in the menu, kept across scene loads for the whole run so that the match
 // can read it, and the random mode's level, which rises each time team A wins a match.
 // Single across scenes: the menu scene's own copy destroys itself once the first one exists.
-#include "ai/AIConfig.h"
+#include "battle/AIMode.h"
 #include "battle/BattleTypes.h"
 #include "services/EventSystem.h"
 #include "services/Service.h"

@@ -1,4 +1,4 @@
-#include "ai/Utilities.h"
+#include "battle/Utilities.h"
 
 namespace AI {
 
