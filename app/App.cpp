@@ -27,6 +27,45 @@ int PrintVersion() {
     return 0;
 }
 
+// A match code replayed as the runner plays a script: its output, or (with a screenshot file)
+// the picture of where the replay stops.
+int ReplayHeadless(const std::string& code, const std::string& screenshot, int fps, int frames,
+                   bool framesGiven, const std::string& assets) {
+    RunnerOptions options;
+    options.fps = fps;
+    options.assetsRoot = FIVELANES_ASSETS_DIR;
+    options.assetsOverlay = assets;
+    std::ostringstream discard;
+    std::ostream& out = screenshot.empty() ? std::cout : discard;
+#ifdef FIVELANES_HAVE_SDL
+    bool saved = false;
+    if (!screenshot.empty()) {
+        const int extraFrames = framesGiven ? frames : 0;
+        options.atEnd = [&saved, &screenshot, fps, extraFrames](engine::World& w) {
+            for (int i = 0; i < extraFrames; ++i) w.Step(1.0 / fps);
+            saved = engine::sdl::SaveScreenshot(w, screenshot);
+        };
+    }
+#else
+    (void)frames;
+    (void)framesGiven;
+#endif
+    try {
+        std::ostringstream err;
+        int result = RunReplay(options, code, out, err);
+        std::cout.flush();
+        if (!err.str().empty()) std::fprintf(stderr, "fivelanes: %s", err.str().c_str());
+#ifdef FIVELANES_HAVE_SDL
+        if (!screenshot.empty() && result != kRunBadScript) result = saved ? kRunOk : kRunFailed;
+#endif
+        return result;
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::fprintf(stderr, "fivelanes: %s\n", e.what());
+        return kRunFailed;
+    }
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -61,6 +100,11 @@ int RunApp(int argc, char** argv) {
                        "frames to run before the screenshot (after the script, if any)")
             ->check(CLI::Range(1, 1000000));
     cli.add_option("--scene", scene, "the build index of the scene to start in");
+    std::string replayCode;
+    auto* replayOpt = cli.add_option(
+        "--replay", replayCode,
+        "replay a match from its match code: in the window, or with --headless print the "
+        "runner's output for it");
     std::string size = "1920x1080";
     cli.add_option("--size", size,
                    "the screenshot's size WxH: the screen letterboxed as a window of that size "
@@ -135,6 +179,13 @@ int RunApp(int argc, char** argv) {
         return kRunFailed;
     }
 #endif
+    if (replayOpt->count() && !scriptFile.empty()) {
+        std::fprintf(stderr, "--replay and --script cannot be used together\n");
+        return kRunBadScript;
+    }
+    if (replayOpt->count() && (headless || !screenshot.empty()))
+        return ReplayHeadless(replayCode, headless ? "" : screenshot, fps, frames,
+                              framesOpt->count() > 0, assets);
     if (!headless && !scriptFile.empty() && screenshot.empty()) {
         std::fprintf(stderr, "--script needs --headless or --screenshot OUT.png\n");
         return kRunBadScript;

@@ -17,6 +17,8 @@
 #include "frontend/LaneReport.h"
 #include "frontend/LaneSummaryPanel.h"
 #include "frontend/PauseMenu.h"
+#include "frontend/ShopHints.h"
+#include "frontend/SoundControl.h"
 #include "frontend/TurnBanner.h"
 #include "frontend/Widgets.h"
 #include "services/ServiceLocator.h"
@@ -42,22 +44,21 @@ void BuildBanner() {
     GameObject* canvas = widgets::OverlayCanvas("BannerCanvas", kBannerOrder);
     auto* banner = canvas->AddComponent<TurnBanner>();
     GameObject* plate =
-        widgets::Rect("TurnBanner", canvas->transform(), kTopLeft, {20, -16}, {590, 132}, {0, 1});
+        widgets::Rect("TurnBanner", canvas->transform(), kTopLeft, {16, -16}, {540, 132}, {0, 1});
     banner->plate = widgets::Picture(plate, "", widgets::kPlate);
     banner->plate->raycastTarget = false;
     banner->who = widgets::Label(
-        widgets::Rect("Who", plate->transform(), {0, 1}, {24, -8}, {550, 60}, {0, 1}), "", 46,
+        widgets::Rect("Who", plate->transform(), {0, 1}, {22, -8}, {500, 60}, {0, 1}), "", 44,
         widgets::kPaper, engine::TextAnchor::MiddleLeft);
     banner->step = widgets::Label(
-        widgets::Rect("Step", plate->transform(), {0, 0}, {24, 10}, {550, 56}, {0, 0}), "", 36,
+        widgets::Rect("Step", plate->transform(), {0, 0}, {22, 10}, {500, 56}, {0, 0}), "", 34,
         widgets::kPaper, engine::TextAnchor::MiddleLeft);
     GameObject* level =
-        widgets::Rect("Level", canvas->transform(), kTopLeft, {20, -160}, {360, 56}, {0, 1});
+        widgets::Rect("Level", canvas->transform(), {0, 0}, {16, 40}, {420, 80}, {0, 0});
     widgets::Picture(level, "", widgets::kPlate)->raycastTarget = false;
     banner->level =
-        widgets::Label(widgets::Fill("Text", level->transform()), "", 30, widgets::kGold);
+        widgets::Label(widgets::Fill("Text", level->transform()), "", 36, widgets::kGold);
     level->SetActive(false);
-    banner->level->gameObject()->SetActive(true);
     banner->view = &ReadMatchView;
 }
 
@@ -132,6 +133,9 @@ void BuildPauseOverlay(GameManager* manager) {
             PauseButton(row, "RestartButton", "重新开始", call(&PauseMenu::Restart));
         },
         [&](Transform* row) { PauseButton(row, "MenuButton", "返回菜单", call(&PauseMenu::Quit)); },
+        [](Transform* row) {
+            widgets::SoundControl(row, kCentre, {0, 0});
+        },
     };
 
     // The dimmed screen takes every touch, so nothing under it reacts while paused.
@@ -156,6 +160,51 @@ void BuildPauseOverlay(GameManager* manager) {
     overlay->SetActive(false);
 }
 
+ShopState ReadShopState() {
+    ShopState s;
+    ShopFront shop = ShopFront::Active();
+    if (!shop) return s;
+    Shop::HorsePutter* putter = shop.putter();
+    s.holding = putter && putter->HeldHorse();
+    s.open = shop.ifShow() && !shop.ifAnim();
+    s.shown = shop.ifShow() || shop.ifAnim();
+    Team team = shop.curTeam();
+    if (PlayerInfo* p = shop.record(team)) s.coins = p->Coins();
+    s.side = matchtext::SideName(team, ReadMatchView().twoPlayers);
+    return s;
+}
+
+// On the card panel of whichever shop the scene has: the coins of the side to buy, the
+// unaffordable cards dimmed, and the message when one of them is tapped.
+void BuildShopHints() {
+    Transform* panel = nullptr;
+    for (const char* path : {"ShopCanvas", "RepoCanvas"})
+        if (GameObject* canvas = GameObject::Find(path))
+            for (const char* child : {"Shop/Panel", "Repo/Panel"})
+                if (Transform* t = canvas->transform()->Find(child)) panel = t;
+    if (!panel) return;
+    auto* hints = panel->gameObject()->AddComponent<ShopHints>();
+    hints->state = &ReadShopState;
+    hints->cards = [] { return ShopFront::Active().cards(); };
+
+    GameObject* coins = widgets::Rect("Coins", panel, {0, 1}, {24, 0}, {400, 92}, {0, 0});
+    widgets::Picture(coins, "", widgets::kPlate)->raycastTarget = false;
+    hints->coins =
+        widgets::Label(widgets::Fill("Text", coins->transform()), "", 44, widgets::kGold);
+
+    GameObject* message = widgets::Rect("Message", panel, {0.5f, 1}, {0, 0}, {560, 92}, {0.5f, 0});
+    widgets::Picture(message, "", widgets::kTeamBPlate)->raycastTarget = false;
+    hints->messageText =
+        widgets::Label(widgets::Fill("Text", message->transform()), "", 44, widgets::kPaper);
+    hints->message = message;
+    message->SetActive(false);
+
+    std::vector<Shop::ShopItem*> cards;
+    panel->gameObject()->GetComponentsInChildren(cards, true);
+    for (Shop::ShopItem* card : cards)
+        card->gameObject()->AddComponent<CardTapHint>()->hints = hints;
+}
+
 }  // namespace
 
 MatchView ReadMatchView() {
@@ -178,6 +227,7 @@ MatchView ReadMatchView() {
 
 void BuildMatchOverlays() {
     BuildBanner();
+    BuildShopHints();
     BuildCardBacks();
     LaneRecorder* recorder = nullptr;
     // The recorder lives on the match core's object, which the end scene still reads.

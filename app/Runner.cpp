@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 #include <tuple>
 #include <variant>
 
@@ -27,6 +28,7 @@
 #include "frontend/GameManager.h"
 #include "frontend/HandoffCover.h"
 #include "frontend/LaneReport.h"
+#include "frontend/MatchCode.h"
 #include "frontend/PauseMenu.h"
 #include "frontend/SoundControl.h"
 #include "frontend/TurnBanner.h"
@@ -79,13 +81,20 @@ class Match {
     // Chooses the mode in the menu as a player does (its buttons, then its transition) and
     // waits for the match scene. Without a mode the standard match scene opens on its own, with
     // the core's presets.
-    void Load(const std::optional<PlayMode>& mode, std::optional<AI::AIMode> level) {
+    // `replay`: the match starts from the code's random state and the run's random-mode level.
+    void Load(const std::optional<PlayMode>& mode, std::optional<AI::AIMode> level,
+              const MatchCodes::MatchCode* replay = nullptr) {
         int scene = kMatchScene;
         if (mode) {
             if (!AtMenu()) {
                 runner_.world().LoadSceneNow(kMenuScene);
                 runner_.Frame();
             }
+            if (replay)
+                if (auto* config = Services::ServiceLocator::Get<Cores::PlayModeConfig>()) {
+                    config->replayRandomState = replay->randomState;
+                    config->randomModeDifficulty = replay->randomModeLevel;
+                }
             std::vector<std::string> clicks;
             switch (*mode) {
                 case PlayMode::TwoPlayers:
@@ -126,6 +135,7 @@ class Match {
     // the core and the shop and listens for the match's end.
     void Attach(int scene) {
         ended_ = false;
+        finalCode_.reset();
         resultPrinted_ = false;
         leftToMenu_ = false;
         winner_ = Team::None;
@@ -148,6 +158,7 @@ class Match {
                         recorder->Finish();
                         laneLines_ = recorder->Lines();
                     }
+                    if (core_) finalCode_ = MatchCodes::FromMatch(*core_);
                     ended_ = true;
                 }));
         if (!core_ || !shop_) throw std::runtime_error("the match scene has no game core or shop");
@@ -229,6 +240,10 @@ class Match {
                 case K::ExpectMusic:
                     ExpectMusic(c.line, c.piece);
                     break;
+                case K::Code:
+                    out_ << "code: " << MatchCodes::Encode(Code(), MatchCodes::ContentDigest())
+                         << "\n";
+                    break;
             }
         } catch (const Refused& r) {
             out_ << fmt::format("script line {}: refused: {}\n", c.line, r.why);
@@ -272,6 +287,60 @@ class Match {
     bool leftToMenu() const { return leftToMenu_; }
     std::tuple<int, int, Team> Result() const { return {scoreA_, scoreB_, winner_}; }
     bool expectationFailed() const { return expectationFailed_; }
+
+    // The match so far: the whole of it once it has ended.
+    MatchCodes::MatchCode Code() {
+        if (finalCode_) return *finalCode_;
+        if (!core_) throw Refused{"there is no match"};
+        MatchCodes::MatchCode code = MatchCodes::FromMatch(*core_);
+        if (code.started)
+            code.fightFrames = static_cast<int>(runner_.world().time().frameCount - startFrame_);
+        return code;
+    }
+
+    // Plays a match code's moves as a player makes them; the first one the game refuses ends
+    // the replay with the reason.
+    std::optional<std::string> Replay(const MatchCodes::MatchCode& code) {
+        if (!core_ || core_->startRandomState != code.randomState)
+            return "the match did not start from the code's random state";
+        for (std::size_t i = 0; i < code.moves.size(); ++i) {
+            const MatchCodes::Move& m = code.moves[i];
+            auto refused = [&](const std::string& why) {
+                return fmt::format("move {} of the match code ({}) is refused: {}", i + 1,
+                                   MatchCodes::Describe(m), why);
+            };
+            try {
+                const Team team = shop().curTeam();
+                if (m.lane == MatchCodes::Move::kRefused) {
+                    try {
+                        Pick(team, m.horse);
+                    } catch (const Refused& r) {
+                        if (r.why.starts_with("too few coins")) continue;
+                        throw;
+                    }
+                    return refused("the purchase went through");
+                }
+                Pick(team, m.horse);
+                if (m.lane == MatchCodes::Move::kUndone)
+                    Undo(team);
+                else
+                    Place(team, m.lane);
+            } catch (const Refused& r) {
+                return refused(r.why);
+            }
+        }
+        if (!code.started) return std::nullopt;
+        try {
+            Start();
+        } catch (const Refused& r) {
+            return fmt::format("the fight of the match code cannot start: {}", r.why);
+        }
+        if (code.fightFrames)
+            runner_.Frames(*code.fightFrames);
+        else
+            End();
+        return std::nullopt;
+    }
 
     // As the sound control does; `sound` lines before the first move hold from the start.
     void Sound(bool music, bool on) {
@@ -417,6 +486,7 @@ class Match {
             throw Refused{"the start button is not shown"};
         runner_.Click(ScreenCentre(button->gameObject()));
         if (core_->currentState != GameState::Fighting) throw Refused{"the fight did not start"};
+        startFrame_ = runner_.world().time().frameCount;
     }
 
     // The pause button, pressed as a player does.
@@ -731,6 +801,8 @@ class Match {
     bool resultPrinted_ = false;
     bool leftToMenu_ = false;
     std::vector<std::string> laneLines_;
+    long startFrame_ = 0;
+    std::optional<MatchCodes::MatchCode> finalCode_;
     Team winner_ = Team::None;
     int scoreA_ = 0;
     int scoreB_ = 0;
@@ -786,6 +858,8 @@ std::string ScriptLine(const ScriptCommand& c) {
             return fmt::format("sound {} {}", c.music ? "music" : "effects", c.on ? "on" : "off");
         case K::ExpectMusic:
             return fmt::format("expect music {}", c.piece.empty() ? "none" : c.piece);
+        case K::Code:
+            return "code";
         case K::Mode:
             break;
     }
@@ -841,6 +915,41 @@ MatchOutcome PlayMatch(const RunnerOptions& options, const Script& setup, const 
         if (!c || !run(*c)) return outcome;
     }
     return outcome;
+}
+
+int RunReplay(const RunnerOptions& options, std::string_view text, std::ostream& out,
+              std::ostream& err) {
+    // The output is held back until the whole replay has run: a code whose moves the game
+    // refuses prints its reason alone, never part of a wrong match.
+    std::ostringstream held;
+    int result = kRunOk;
+    {
+        Match match(options, kDefaultSeed, held);
+        // The digest is of the data files the match would load.
+        auto decoded = MatchCodes::Decode(text, MatchCodes::ContentDigest());
+        if (auto* error = std::get_if<MatchCodes::CodeError>(&decoded)) {
+            err << error->why << "\n";
+            return kRunBadScript;
+        }
+        const MatchCodes::MatchCode& code = std::get<MatchCodes::MatchCode>(decoded);
+        const PlayMode mode = code.mode == MatchCodes::Mode::Random     ? PlayMode::Random
+                              : code.mode == MatchCodes::Mode::Computer ? PlayMode::Computer
+                                                                        : PlayMode::TwoPlayers;
+        match.Load(mode, code.level, &code);
+        if (auto why = match.Replay(code)) {
+            err << *why << "\n";
+            return kRunBadScript;
+        }
+        if (options.atEnd) options.atEnd(match.world());
+        if (match.ended()) {
+            match.PrintResult();
+        } else {
+            held << "result: unfinished\n";
+            result = kRunUnfinished;
+        }
+    }
+    out << held.str();
+    return result;
 }
 
 int RunScript(const RunnerOptions& options, std::ostream& out) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "app/Script.h"
 
@@ -52,6 +53,11 @@ inline constexpr std::uint64_t kDefaultSeed = 5489;
 inline constexpr double kEndTimeout = 600;
 
 int RunScript(const RunnerOptions& options, std::ostream& out);
+// Replays a match code as the runner plays a script, with the same output. A text that is no
+// code of this version, or a code with a move the game refuses, prints one line naming why to
+// `err` and nothing to `out`, and returns kRunBadScript.
+int RunReplay(const RunnerOptions& options, std::string_view code, std::ostream& out,
+              std::ostream& err);
 
 // What a player at the device sees when it is asked for a move: whose turn the shop gives, each
 // side's coins and horses, and every lane's horses (a face-down horse is marked hidden; its kind

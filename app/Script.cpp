@@ -113,7 +113,8 @@ void ReadModeLine(const WordList& w, LineContext& at) {
     Script& script = at.script;
     // Sound lines and checks may stand between `menu` (or `quit`) and the next match's `mode`.
     auto last = std::find_if(script.commands.rbegin(), script.commands.rend(), [](const auto& c) {
-        return c.kind != ScriptCommand::Kind::Sound && c.kind != ScriptCommand::Kind::ExpectMusic;
+        return c.kind != ScriptCommand::Kind::Sound && c.kind != ScriptCommand::Kind::ExpectMusic &&
+               c.kind != ScriptCommand::Kind::Code;
     });
     if (last != script.commands.rend() &&
         (last->kind == ScriptCommand::Kind::Menu || last->kind == ScriptCommand::Kind::Quit)) {
@@ -257,6 +258,7 @@ constexpr CommandEntry kCommands[] = {
     {"rematch", 1, "rematch", ReadWord<K::Rematch>},
     {"next", 1, "next", ReadWord<K::Next>},
     {"sound", 3, "sound music|effects on|off", ReadSoundLine},
+    {"code", 1, "code", [](const WordList&, LineContext& at) { at.command.kind = K::Code; }},
     {"expect", 0, nullptr, ReadExpect},
 };
 

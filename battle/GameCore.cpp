@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/World.h"
 #include "services/ServiceLocator.h"
 
 namespace {
@@ -32,6 +33,19 @@ GameCore::~GameCore() = default;
 void GameCore::Awake() {
     Service::Awake();
     engine::GameObject::KeepAcrossLoads(gameObject());
+    // A replay starts the match from the random state its code carries; the state is taken
+    // here, where the match's own use of the random source begins.
+    engine::RandomSource& random = engine::World::current().random();
+    if (auto* config = Services::ServiceLocator::TryGet<Cores::PlayModeConfig>();
+        config && config->replayRandomState) {
+        random.SetState(*config->replayRandomState);
+        config->replayRandomState.reset();
+    }
+    startRandomState = random.State();
+}
+
+void GameCore::RecordMove(MatchMove move) {
+    if (auto* core = Services::ServiceLocator::TryGet<GameCore>()) core->moves.push_back(move);
 }
 
 void GameCore::Start() {
@@ -45,6 +59,7 @@ void GameCore::Start() {
         ifAI = config->IfAI();
         aiMode = config->AIMode();
         _ifRandom = config->IfRandom();
+        startRandomModeLevel = config->randomModeDifficulty;
         if (_ifRandom) aiMode = config->randomModeDifficulty;
         config->SetWinEvent(eventSystem.get());
     } else {
@@ -111,6 +126,10 @@ void GameCore::FightReady() {
 
 void GameCore::StartFight() {
     currentState = GameState::Fighting;
+    // The fight's physics steps begin in step with the press: how long the sides took to buy
+    // does not shift the fight by a fraction of a step, so a replay of the same moves plays
+    // the same fight to the frame.
+    engine::World::current().time().physicsAccumulator = 0;
     engine::Log::Warning("进入对战阶段");
     if (auto* b = startButton.get()) b->gameObject()->SetActive(false);
     if (auto* rm = roadManager.get()) rm->OnStart();

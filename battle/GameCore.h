@@ -5,8 +5,10 @@
 // that nobody can buy, starts the lanes when it is pressed, keeps the scores, announces the
 // winner when every lane has ended and loads the end scene 0.7 s (game time) later. It survives
 // that scene load so that the end scene can read the scores; the end scene destroys it.
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "battle/AIMode.h"
 #include "battle/BattleTypes.h"
@@ -21,6 +23,16 @@
 
 class HorseFactory;
 class RoadManager;
+
+// One thing a player did in the shopping phase, in order, for the match code: a purchase (or
+// one refused for too few coins), where the bought horse went, or its undo. The computer's
+// purchases are not moves: they follow from the players' moves and the random source.
+struct MatchMove {
+    enum class Kind : std::uint8_t { Bought, Refused, Placed, Undone };
+    Kind kind = Kind::Bought;
+    EHorse horse = EHorse::None;  // Bought, Refused
+    int lane = 0;                 // Placed
+};
 
 class GameCore : public Services::Service {
   public:
@@ -47,6 +59,14 @@ class GameCore : public Services::Service {
     std::shared_ptr<Opponent> ai;
     // The active shop: the standard one, or the repository in the random mode.
     engine::Ref<Shop::IShop> ishop;
+    // The random source's state when the match scene was built, and the players' moves since:
+    // with the mode they decide the match.
+    std::uint64_t startRandomState = 0;
+    // The random mode's level of the run when the match began (the end of a match logs it).
+    AI::AIMode startRandomModeLevel = AI::AIMode::Easy;
+    std::vector<MatchMove> moves;
+    // Appends a move to the match of the scene, if there is one.
+    static void RecordMove(MatchMove move);
 
     GameCore();
     ~GameCore() override;

@@ -2,6 +2,9 @@
 // The play mode chosen in the menu, kept across scene loads for the whole run so that the match
 // can read it, and the random mode's level, which rises each time team A wins a match.
 // Single across scenes: the menu scene's own copy destroys itself once the first one exists.
+#include <cstdint>
+#include <optional>
+
 #include "battle/AIMode.h"
 #include "battle/BattleTypes.h"
 #include "services/EventSystem.h"
@@ -20,6 +23,8 @@ class PlayModeConfig : public Services::Service {
     AI::AIMode AIMode() const { return aiMode_; }
     void SetAIMode(AI::AIMode value) { aiMode_ = value; }
     bool IfRandom() const { return ifRandom_; }
+    // Set by a replay: the next match starts from this random state (taken once).
+    std::optional<std::uint64_t> replayRandomState;
     void SetIfRandom(bool value) { ifRandom_ = value; }
 
     void SetPlayModeConfig(bool ifAI, AI::AIMode aiMode, bool ifRandom);

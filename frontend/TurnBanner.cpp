@@ -21,6 +21,8 @@ void TurnBanner::Refresh() {
     if (engine::Text* t = level.get()) {
         std::string levelText = matchtext::LevelText(v);
         t->SetText(levelText);
-        t->gameObject()->SetActive(!levelText.empty());
+        // The caption sits on its own plate, shown with it.
+        engine::Transform* plate = t->transform()->parent();
+        (plate ? plate->gameObject() : t->gameObject())->SetActive(!levelText.empty());
     }
 }

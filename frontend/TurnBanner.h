@@ -12,7 +12,8 @@
 
 class TurnBanner : public engine::Behaviour {
   public:
-    // Whose turn ("轮到A队"), the step, the plate behind them (coloured by the side), the level.
+    // Whose turn ("轮到A队"), the step, the plate behind them (coloured by the side), and the
+    // level's caption (on a plate of its own, its parent, shown only in the random mode).
     engine::Ref<engine::Text> who;
     engine::Ref<engine::Text> step;
     engine::Ref<engine::Image> plate;

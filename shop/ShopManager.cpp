@@ -107,12 +107,14 @@ void ShopManager::ShopRequest(ShopItem* item) {
     if (p.Coins() < item->price) {
         engine::Log::Warning("购买{0}失败,{1}所持有金币:{2},目标价格:{3}", item->type, curTeam,
                              p.Coins(), item->price);
+        GameCore::RecordMove({MatchMove::Kind::Refused, item->type});
         return;
     }
     PlayShopSound(buy.get());
     p.SetCoins(p.Coins() - item->price);
     p.ownHorses.push_back(item->type);
     engine::Log::Info("{0}购买{1}成功,剩余金币{2}", curTeam, item->type, p.Coins());
+    GameCore::RecordMove({MatchMove::Kind::Bought, item->type});
 
     HoldAtPointer(Maker().Make(item->type, p, curTeam), horsePutter.get());
     if (auto* rm = roadManager.get()) rm->ShowAllHalo(curTeam);
@@ -137,6 +139,7 @@ void ShopManager::Undo(EHorse type, int itemPrice) {
     if (it != p.ownHorses.rend()) p.ownHorses.erase(std::next(it).base());
     ResetButton();
     engine::Log::Info("{0}撤回{1}成功,剩余金币{2}", curTeam, type, p.Coins());
+    GameCore::RecordMove({MatchMove::Kind::Undone});
 }
 
 void ShopManager::ResetButton() {

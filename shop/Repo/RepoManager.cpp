@@ -126,8 +126,10 @@ void RepoManager::GetHorse(RepoItem* item) {
     if (p.Coins() < item->price) {
         engine::Log::Warning("购买{0}失败,Player所持有金币:{1},目标价格:{2}", item->type, p.Coins(),
                              item->price);
+        GameCore::RecordMove({MatchMove::Kind::Refused, item->type});
         return;
     }
+    GameCore::RecordMove({MatchMove::Kind::Bought, item->type});
     p.SetCoins(p.Coins() - item->price);
     PlayShopSound(buy.get());
     HoldAtPointer(Maker().Make(item->type, p, Team::A), _horsePutter.get());
@@ -147,6 +149,7 @@ void RepoManager::Undo() {
     if (_playerInfo) _playerInfo->SetCoins(_playerInfo->Coins() + heldPrice);
     --playerPuts;
     DropHeldHorse(_horsePutter.get());
+    GameCore::RecordMove({MatchMove::Kind::Undone});
     ResetButton();
 }
 
