@@ -131,6 +131,8 @@ class World {
 
     // Every behaviour alive, in dispatch order (execution order, then creation order).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    // The colliders among them, in the same order.
+    const std::vector<Behaviour*>& colliders() const { return colliders_; }
     std::size_t routineCount() const;
 
   private:
@@ -141,7 +143,8 @@ class World {
         double dueAt;
     };
     template <typename F>
-    void Dispatch(F&& call);
+    void Dispatch(Component::Callback which, F&& call);
+    void RebuildPassLists();
     void RunStarts();
     void PhysicsStep();
     void ResumeQueue(WaitKind kind);
@@ -184,6 +187,14 @@ class World {
     int buildDepth_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Behaviour*> behaviours_;
+    // The behaviours not started yet, and per pass the ones whose class has that callback, each
+    // in dispatch order. The pass lists are rebuilt from behaviours_ after a change, outside a
+    // pass (a behaviour made during a pass has not started, so that pass would skip it anyway).
+    std::vector<Behaviour*> unstarted_;
+    std::vector<Behaviour*> colliders_;
+    std::vector<Behaviour*> fixedUpdates_, updates_, lateUpdates_;
+    bool passListsStale_ = true;
+    int passDepth_ = 0;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<Ref<Component>> bodies_;
