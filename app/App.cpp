@@ -92,7 +92,10 @@ int RunApp(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_flag("--balance", balance,
                  "draw 10000 price-3 kinds as the computer does and print each kind's share");
-    cli.add_option("--seed", seed, "the random seed (overrides the script's seed line)");
+    // Read as text and checked like the script's `seed` line: a negative or too large value is
+    // refused, not clamped.
+    std::string seedText;
+    cli.add_option("--seed", seedText, "the random seed (overrides the script's seed line)");
     cli.add_option("--fps", fps, "frames per second of the headless clock")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--assets", assets, "a folder whose files replace the shipped assets")
@@ -151,6 +154,14 @@ int RunApp(int argc, char** argv) {
     labCli->add_option("--assets", assets, "a folder whose files replace the shipped assets")
         ->check(CLI::ExistingDirectory);
     CLI11_PARSE(cli, argc, argv);
+    if (!seedText.empty()) {
+        seed = ParseSeed(seedText);
+        if (!seed) {
+            std::fprintf(stderr, "--seed: \"%s\" is not a seed (a non-negative integer)\n",
+                         seedText.c_str());
+            return kRunBadScript;
+        }
+    }
 
     int shotW = 1920, shotH = 1080;
     std::sscanf(size.c_str(), "%dx%d", &shotW, &shotH);
