@@ -198,6 +198,9 @@ void BuildShopHints() {
         widgets::Label(widgets::Fill("Text", message->transform()), "", 44, widgets::kPaper);
     hints->message = message;
     message->SetActive(false);
+    // Under the cards, whose descriptions pop up over them.
+    message->transform()->SetAsFirstSibling();
+    coins->transform()->SetAsFirstSibling();
 
     std::vector<Shop::ShopItem*> cards;
     panel->gameObject()->GetComponentsInChildren(cards, true);
