@@ -66,7 +66,7 @@ void BuildCover() {
     GameObject* canvas = widgets::OverlayCanvas("HandoffCanvas", kCoverOrder);
     auto* handoff = canvas->AddComponent<HandoffCover>();
     GameObject* cover = widgets::Fill("Cover", canvas->transform());
-    widgets::Picture(cover, "", {0.06f, 0.07f, 0.1f, 1});
+    handoff->back = widgets::Picture(cover, "", HandoffCover::kTintA);
     handoff->label =
         widgets::Label(widgets::Rect("Text", cover->transform(), kCentre, {0, 0}, {1600, 200}), "",
                        64, widgets::kPaper);
