@@ -1,0 +1,51 @@
+// The window module's entry: the game in a window, a screenshot of a scene, or a screenshot of a
+// match where a script left it. Loaded by the executable only for these.
+#include <cstdio>
+#include <exception>
+
+#include "app/AppOptions.h"
+#include "app/BuildList.h"
+#include "app/Runner.h"
+#include "engine/World.h"
+#include "engine/sdl/Screenshot.h"
+#include "engine/sdl/SdlApp.h"
+
+extern "C" __attribute__((visibility("default"))) int FiveLanesRunWindow(
+    const fivelanes::AppOptions& o) {
+    using namespace fivelanes;
+    if (o.replayCode && !o.screenshot.empty()) {
+        // A screenshot of where a replayed match stops.
+        bool saved = false;
+        const int extraFrames = o.framesGiven ? o.frames : 0;
+        int result = PlayReplayCode(o, true, [&](engine::World& w) {
+            for (int i = 0; i < extraFrames; ++i) w.Step(1.0 / o.fps);
+            saved = engine::sdl::SaveScreenshot(w, o.screenshot);
+        });
+        if (result != kRunBadScript) result = saved ? kRunOk : kRunFailed;
+        return result;
+    }
+    if (!o.scriptFile.empty()) {
+        // A screenshot after a script: the picture of the match where the script left it.
+        bool saved = false;
+        const int extraFrames = o.framesGiven ? o.frames : 0;
+        PlayScriptFile(o, [&](engine::World& w) {
+            for (int i = 0; i < extraFrames; ++i) w.Step(1.0 / o.fps);
+            saved = engine::sdl::SaveScreenshot(w, o.screenshot, o.shotWidth, o.shotHeight);
+        });
+        return saved ? kRunOk : kRunFailed;
+    }
+    try {
+        engine::World world({FIVELANES_ASSETS_DIR, o.assets, o.seed.value_or(kDefaultSeed), true});
+        world.SetBuildList(BuildList());
+        if (!o.screenshot.empty())
+            return engine::sdl::RunScreenshot(world, o.scene, o.frames, o.fps, o.screenshot,
+                                              o.shotWidth, o.shotHeight)
+                       ? kRunOk
+                       : kRunFailed;
+        engine::sdl::RunWindow(world, o.scene);
+        return kRunOk;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fivelanes: %s\n", e.what());
+        return kRunFailed;
+    }
+}
