@@ -11,7 +11,8 @@
 
 namespace engine {
 namespace {
-World* g_current = nullptr;
+// Each thread runs its own world (or none): a world is current on the thread that made it.
+thread_local World* g_current = nullptr;
 
 // A failing callback abandons only itself, as a script error would: it is logged with the
 // object and the callback, and the frame goes on with the next one.

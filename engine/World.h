@@ -1,7 +1,8 @@
 #pragma once
 // The running engine: scenes, the behaviour registry, the frame loop, routines, time, input,
-// resources, random, log and the backend. One world is current at a time; the static facades
-// (Time, Input, Log, Random, Resources, SceneManager) read it. Tests make a world of their own.
+// resources, random, log and the backend. One world is current on each thread (the one made last
+// there and still alive); the static facades (Time, Input, Log, Random, Resources, SceneManager)
+// read it, so worlds on different threads never see each other. Tests make a world of their own.
 //
 // One frame (World::Step):
 //   1. input (and the UI pointer events)   2. Start of components not started yet
@@ -62,7 +63,7 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the static facades use: the most recently made one still alive.
+    // The world the static facades use: the one made last on this thread and still alive.
     static World& current();
     static bool exists();
 
