@@ -19,6 +19,7 @@ int PlayScriptFile(const AppOptions& options, const std::function<void(engine::W
     runner.assetsRoot = FIVELANES_ASSETS_DIR;
     runner.assetsOverlay = options.assets;
     runner.atEnd = atEnd;
+    runner.clipboard = static_cast<bool>(atEnd);  // a screenshot stands in for the window
     try {
         int code = RunScript(runner, std::cout);
         std::cout.flush();
@@ -37,6 +38,7 @@ int PlayReplayCode(const AppOptions& options, bool quiet,
     runner.assetsRoot = FIVELANES_ASSETS_DIR;
     runner.assetsOverlay = options.assets;
     runner.atEnd = atEnd;
+    runner.clipboard = static_cast<bool>(atEnd);
     std::ostringstream discard;
     std::ostream& out = quiet ? discard : std::cout;
     try {

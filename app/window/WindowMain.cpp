@@ -2,13 +2,17 @@
 // match where a script left it. Loaded by the executable only for these.
 #include <cstdio>
 #include <exception>
+#include <sstream>
+#include <variant>
 
 #include "app/AppOptions.h"
 #include "app/BuildList.h"
+#include "app/ReplayDirector.h"
 #include "app/Runner.h"
 #include "engine/World.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlApp.h"
+#include "frontend/MatchCode.h"
 
 extern "C" __attribute__((visibility("default"))) int FiveLanesRunWindow(
     const fivelanes::AppOptions& o) {
@@ -42,7 +46,23 @@ extern "C" __attribute__((visibility("default"))) int FiveLanesRunWindow(
                                               o.shotWidth, o.shotHeight)
                        ? kRunOk
                        : kRunFailed;
-        engine::sdl::RunWindow(world, o.scene);
+        int scene = o.scene;
+        if (o.replayCode) {
+            // A code is played in the window only once it has replayed headless without a
+            // refusal: a bad code never starts a wrong replay.
+            RunnerOptions check;
+            check.assetsRoot = FIVELANES_ASSETS_DIR;
+            check.assetsOverlay = o.assets;
+            std::ostringstream discard, err;
+            if (RunReplay(check, *o.replayCode, discard, err) == kRunBadScript) {
+                std::fprintf(stderr, "fivelanes: %s", err.str().c_str());
+                return kRunBadScript;
+            }
+            auto code = MatchCodes::Decode(*o.replayCode, MatchCodes::ContentDigest());
+            ReplayDirector::Begin(std::get<MatchCodes::MatchCode>(code));
+            scene = 0;
+        }
+        engine::sdl::RunWindow(world, scene);
         return kRunOk;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fivelanes: %s\n", e.what());
