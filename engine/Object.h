@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -22,6 +23,9 @@ class Object {
 };
 
 namespace detail {
+// Debug builds: reports "engine::Ref<T> dereferenced while empty" with T's name and aborts.
+[[noreturn]] void EmptyRefDereferenced(const std::type_info& pointerType);
+
 template <typename T>
 const Object* AsObject(T* p) {
     if constexpr (std::is_base_of_v<Object, std::remove_cv_t<T>>) {
@@ -53,14 +57,23 @@ class Ref {
         : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return token_.expired() ? nullptr : ptr_; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // An empty handle must not be dereferenced; debug builds stop there, naming the type.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
   private:
+    T* Checked() const {
+        T* p = get();
+#ifndef NDEBUG
+        if (!p) detail::EmptyRefDereferenced(typeid(T*));
+#endif
+        return p;
+    }
+
     T* ptr_ = nullptr;
     std::weak_ptr<const void> token_;
 };

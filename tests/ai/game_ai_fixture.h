@@ -1,7 +1,7 @@
 #pragma once
-// A five-lane board for the opponent's tests: the real lane manager, lanes, catalogue and horses
-// made from the catalogue's templates, and a shop that records what the opponent asks to buy
-// (and buys nothing, so every lane the opponent names stays free). Player horses are put with
+// The opponent's tests on the one match board: five lanes, the shipped catalogue with its skills,
+// horses made from the catalogue's templates and a shop that records what the opponent asks to
+// buy (and buys nothing, so every lane the opponent names stays free). Player horses are put with
 // Put; the opponent plays team B with its own record.
 #include <atomic>
 #include <filesystem>
@@ -26,27 +26,12 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "services/EventSystem.h"
 #include "skills/SkillTable.h"
+#include "tests/battle/Board.h"
+#include "tests/engine/TestRunner.h"
 
 namespace game_ai_test {
 
-struct Purchase {
-    EHorse type;
-    int num;
-    bool operator==(const Purchase&) const = default;
-};
-
-class RecordingShop : public engine::Behaviour, public Shop::IShop {
-  public:
-    bool AIShopRequest(EHorse type, int num) override {
-        purchases.push_back({type, num});
-        return true;
-    }
-    void NextRound() override {}
-    engine::Text* CoinText(Team) const override { return nullptr; }
-    void SetPlayerInfo(std::map<Team, std::shared_ptr<PlayerInfo>>) override {}
-    void SetCoinTextUnknown(int) override {}
-    std::vector<Purchase> purchases;
-};
+using battle_test::Purchase;
 
 // The shipped catalogue with some records changed, laid over the assets in a directory of its own.
 class CatalogueOverlay {
@@ -73,48 +58,17 @@ class CatalogueOverlay {
     std::filesystem::path dir_;
 };
 
-class AIBoard {
+class AIBoard : public battle_test::Board {
   public:
     explicit AIBoard(AI::AIMode mode = AI::AIMode::Easy, std::uint64_t seed = 7,
                      const std::filesystem::path& overlay = {})
-        : runner(engine::WorldConfig{FIVELANES_ASSETS_DIR, overlay, seed, false}) {
-        RegisterSkillTable();
-        using engine::GameObject;
-        bus = GameObject::Create("EventSystem")->AddComponent<Services::EventSystem>();
-        GameObject* factories = GameObject::Create("Factories");
-        statusFactory = factories->AddComponent<StatusFactory>();
-        horseFactory = factories->AddComponent<HorseFactory>();
-        manager = GameObject::Create("RoadManager")->AddComponent<RoadManager>();
-        for (int n = 1; n <= 5; ++n) {
-            GameObject* road = GameObject::Create("Road " + std::to_string(n));
-            road->transform()->SetPosition({0, 3.0f - 1.5f * static_cast<float>(n), 0});
-            for (auto [name, x] : {std::pair{"LeftStart", -8.0f}, std::pair{"RightStart", 8.0f}}) {
-                GameObject* marker = GameObject::Create(name, road->transform());
-                marker->transform()->SetLocalPosition({x, 0, 0});
-                GameObject::Create("halo", marker->transform())->SetActive(false);
-            }
-            road->AddComponent<Road>();
-        }
-        shop = GameObject::Create("Shop")->AddComponent<RecordingShop>();
-        holderA = GameObject::Create("PlayerA");
-        holderB = GameObject::Create("PlayerB");
+        : battle_test::Board(battle_test::BoardOptions{.lanes = 5,
+                                                       .seed = seed,
+                                                       .overlay = overlay,
+                                                       .registerSkills = &RegisterSkillTable,
+                                                       .faceDownA = false}) {
         aiInfo = std::make_shared<PlayerInfo>(10, Team::B, holderB->transform(), nullptr, nullptr);
-        runner.Frame();  // Start: injection, lanes sorted
         ai = std::make_unique<AI::GameAI>(aiInfo, mode, bus, manager, shop, horseFactory);
-    }
-
-    Road* lane(int n) { return manager->GetRoad(n); }
-
-    // A horse of `kind` on lane `n` for `team`; face down if asked (as in the two-player mode).
-    Horse* Put(int n, Team team, EHorse kind, bool faceDown = false) {
-        engine::GameObject* obj = engine::GameObject::Instantiate(
-            *horseFactory->GetHorseObj(kind), (team == Team::A ? holderA : holderB)->transform());
-        Horse* h = obj->GetComponent<Horse>();
-        h->horseTeam = team;
-        h->Init(statusFactory, manager);
-        lane(n)->SetHorse(h);
-        if (faceDown) h->HideSelf();
-        return h;
     }
 
     // The opponent's weights: only the named move (or moves) can be drawn.
@@ -125,19 +79,6 @@ class AIBoard {
         ai->config.random = random;
     }
 
-    std::vector<std::string> Texts() { return runner.log().Texts(); }
-    void ClearLog() { runner.log().entries.clear(); }
-    int Price(EHorse k) const { return horseFactory->GetHorsePrice(k); }
-    int Damage(EHorse k) const { return horseFactory->GetHorseDamage(k); }
-
-    engine::headless::HeadlessRunner runner;
-    Services::EventSystem* bus = nullptr;
-    StatusFactory* statusFactory = nullptr;
-    HorseFactory* horseFactory = nullptr;
-    RoadManager* manager = nullptr;
-    RecordingShop* shop = nullptr;
-    engine::GameObject* holderA = nullptr;
-    engine::GameObject* holderB = nullptr;
     std::shared_ptr<PlayerInfo> aiInfo;
     std::unique_ptr<AI::GameAI> ai;
 };

@@ -23,6 +23,7 @@
 #include "shop/HorsePutter.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopManager.h"
+#include "tests/engine/TestRunner.h"
 
 namespace match_test {
 
@@ -34,7 +35,7 @@ inline engine::WorldConfig ShippedAssets() {
 
 class MatchFixture : public ::testing::Test {
   public:
-    engine::headless::HeadlessRunner runner{ShippedAssets()};
+    test_support::Runner runner{ShippedAssets()};
     Shop::ShopManager* shop = nullptr;
     GameCore* core = nullptr;
     RoadManager* roads = nullptr;

@@ -17,6 +17,7 @@
 #include "services/EventSystem.h"
 #include "services/SceneController.h"
 #include "services/ServiceLocator.h"
+#include "tests/engine/TestRunner.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace {
@@ -26,7 +27,7 @@ using frontend_test::CountLive;
 using Services::ServiceLocator;
 
 struct EndScene : ::testing::Test {
-    engine::headless::HeadlessRunner runner{frontend_test::Assets()};
+    test_support::Runner runner{frontend_test::Assets()};
     std::vector<int> loads;  // BeforeLoadScene on the kept bus
     engine::Ref<GameCore> core;
 
@@ -126,7 +127,7 @@ TEST_F(EndScene, ButtonTakesOnlyAFreshTouchOnItsOwnColliderAndReturnsToTheMenuOn
 // Opened directly (`--scene 3`), with no match behind it: 0 : 0, the closing animation, and a
 // button that still returns to the menu.
 TEST(EndSceneOnItsOwn, ShowsNoughtToNoughtAndItsButtonReturnsToTheMenu) {
-    engine::headless::HeadlessRunner runner{frontend_test::Assets()};
+    test_support::Runner runner{frontend_test::Assets()};
     runner.world().SetBuildList(fivelanes::BuildList());
     runner.world().LoadSceneNow(3);
     runner.Frame();

@@ -22,6 +22,7 @@
 #include "shop/HorsePutter.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopManager.h"
+#include "tests/engine/TestRunner.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ using Services::ServiceLocator;
 
 // The standard match scene, opened on its own: two players with the core's presets.
 struct MatchScreen : ::testing::Test {
-    engine::headless::HeadlessRunner runner{frontend_test::Assets()};
+    test_support::Runner runner{frontend_test::Assets()};
     GameCore* core = nullptr;
     Shop::ShopManager* shop = nullptr;
     HandoffCover* cover = nullptr;

@@ -16,6 +16,7 @@
 #include "frontend/SoundControl.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
+#include "tests/engine/TestRunner.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace {
@@ -26,7 +27,7 @@ using frontend_test::ClickWidget;
 using Services::ServiceLocator;
 
 struct Menu : ::testing::Test {
-    engine::headless::HeadlessRunner runner{frontend_test::Assets()};
+    test_support::Runner runner{frontend_test::Assets()};
     std::vector<int> loads;  // BeforeLoadScene indices
 
     void SetUp() override {

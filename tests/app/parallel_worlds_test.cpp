@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/Runner.h"
@@ -21,6 +22,7 @@ std::string Scenario(const char* name) {
 }
 
 struct Match {
+    Match(std::string s, std::uint64_t n) : script(std::move(s)), seed(n) {}
     std::string script;
     std::uint64_t seed;
     std::string output;

@@ -7,13 +7,14 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
+#include "tests/engine/TestRunner.h"
 
 namespace {
 
 using AI::AIMode;
 
 TEST(PlayModeConfigTest, TheLevelRisesWithWinsOfAOnlyAndStopsAtExtremeHard) {
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     auto* bus = engine::GameObject::Create("Bus")->AddComponent<Services::EventSystem>();
     auto* config = engine::GameObject::Create("Config")->AddComponent<Cores::PlayModeConfig>();
     config->randomModeDifficulty = AIMode::Hard;
@@ -31,7 +32,7 @@ TEST(PlayModeConfigTest, TheLevelRisesWithWinsOfAOnlyAndStopsAtExtremeHard) {
 }
 
 TEST(PlayModeConfigTest, TheFirstRecordSurvivesLoadsAndALaterCopyDestroysItself) {
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     int loads = 0;
     runner.world().SetBuildList(
         {{"Menu", "Scenes/Menu.scene", [&](engine::Scene&) {

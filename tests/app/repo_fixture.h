@@ -16,6 +16,7 @@
 #include "shop/HorsePutter.h"
 #include "shop/Repo/RepoItem.h"
 #include "shop/Repo/RepoManager.h"
+#include "tests/engine/TestRunner.h"
 
 namespace repo_test {
 
@@ -66,7 +67,7 @@ class RandomMatch {
     PlayerInfo& computer() { return *repo->_aiInfo; }
     std::size_t Count(const std::string& text) { return runner.log().Count(text); }
 
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     Shop::Repo::RepoManager* repo = nullptr;
     GameCore* core = nullptr;
     RoadManager* roads = nullptr;

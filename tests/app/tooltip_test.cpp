@@ -15,6 +15,7 @@
 #include "engine/Camera.h"
 #include "services/ServiceLocator.h"
 #include "shop/HorseDesc.h"
+#include "tests/engine/TestRunner.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 using Services::ServiceLocator;
 
 struct Tooltip : ::testing::Test {
-    engine::headless::HeadlessRunner runner{frontend_test::Assets()};
+    test_support::Runner runner{frontend_test::Assets()};
     GameCore* core = nullptr;
 
     void SetUp() override {

@@ -12,6 +12,7 @@
 #include "battle/Skill.h"
 #include "engine/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "tests/engine/TestRunner.h"
 
 using battle_test::Assets;
 using battle_test::CatalogueOverlay;
@@ -44,12 +45,13 @@ class FactoryWorld {
         factory = battle_test::MakeService<HorseFactory>("HorseFactory");
     }
     engine::MemorySink& log() { return runner_.log(); }
+    void ExpectError(std::string part) { runner_.ExpectError(std::move(part)); }
     std::string file() const { return overlay_ ? overlay_->file() : std::string{}; }
     HorseFactory* factory = nullptr;
 
   private:
     std::unique_ptr<CatalogueOverlay> overlay_;
-    engine::headless::HeadlessRunner runner_;
+    test_support::Runner runner_;
 };
 
 bool AnyLogContains(engine::MemorySink& log, std::initializer_list<std::string> parts) {
@@ -121,6 +123,7 @@ TEST(HorseFactory, ABadRecordStopsTheLoadThere) {
         SCOPED_TRACE(c.name);
         FactoryWorld w(Catalogue({Record("初级骑士", 2, 2, 1), Record("狂豚", 2, 4, 2), c.bad,
                                   Record("淑女", 1, 3, 2)}));
+        w.ExpectError("later records are not loaded");
         EXPECT_EQ(w.factory->GetHorseDamage(EHorse::初级骑士), 2);  // the first record stays
         EXPECT_EQ(w.factory->GetHorsePrice(EHorse::狂豚), 2);
         EXPECT_THROW(w.factory->GetHorsePrice(EHorse::淑女), std::out_of_range);
@@ -209,6 +212,7 @@ TEST(HorseFactory, CataloguesThatCouldBringTheGameDownAreRefused) {
 
 TEST(HorseFactory, AMalformedCatalogueLoadsNothingAndSaysWhy) {
     FactoryWorld w(Catalogue({Record("初级骑士", 2, 2, 1), R"({"type": "狂豚", "damage": 2})"}));
+    w.ExpectError("horses[1] (狂豚)");
     EXPECT_TRUE(AnyLogContains(w.log(), {w.file(), "horses[1] (狂豚)", "\"speed\""}));
     EXPECT_TRUE(w.factory->GetHorsesByPrice(1).empty());
     EXPECT_THROW(w.factory->GetHorseDamage(EHorse::初级骑士), std::out_of_range);

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "tests/engine/TestRunner.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class HorseTest : public ::testing::Test {
         return h->transform()->Find(path)->gameObject()->GetComponent<engine::SpriteRenderer>();
     }
 
-    engine::headless::HeadlessRunner runner{battle_test::Assets()};
+    test_support::Runner runner{battle_test::Assets()};
     StatusFactory* factory = battle_test::MakeService<StatusFactory>("StatusFactory");
     engine::GameObject* holder = engine::GameObject::Create("PlayerA");
 };

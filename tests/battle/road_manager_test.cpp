@@ -117,6 +117,7 @@ TEST(RoadManager, BoardWideShowAndHalo) {
 
 TEST(RoadManager, AFailingLookupAbandonsOneStepNotTheMatch) {
     Board b(1, 10);
+    b.runner.ExpectError("RoadManager: logic step abandoned: 价格超出范围");
     Horse* a = b.Put(1, Team::A, EHorse::初级骑士, 2, 2);
     int throws = 1;
     b.Probe(a)->onTick = [&] {

@@ -5,12 +5,13 @@
 #include "BattleFixture.h"
 #include "battle/StatusFactory.h"
 #include "engine/Time.h"
+#include "tests/engine/TestRunner.h"
 
 namespace {
 
 class StatusTest : public ::testing::Test {
   protected:
-    engine::headless::HeadlessRunner runner{battle_test::Assets()};
+    test_support::Runner runner{battle_test::Assets()};
     StatusFactory* factory = battle_test::MakeService<StatusFactory>("StatusFactory");
 };
 

@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Graphic.h"
+#include "tests/engine/TestRunner.h"
 
 namespace engine {
 namespace {
@@ -122,7 +123,7 @@ TEST_F(AnimatorTest, UnknownStateWarnsAndKeepsTheCurrentOne) {
 namespace {
 
 TEST(AnimatorTime, AnUnscaledAnimatorPlaysWhileTheGameIsPaused) {
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     auto* obj = engine::GameObject::Create("anim");
     auto* scaled = obj->AddComponent<engine::Animator>();
     auto* real = engine::GameObject::Create("real")->AddComponent<engine::Animator>();

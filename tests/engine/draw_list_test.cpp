@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/TestRunner.h"
 
 namespace engine {
 namespace {
@@ -68,7 +69,7 @@ class DrawListTest : public ::testing::Test {
     }
 
     // The game's manifest, for a button picture with pressed and disabled variants.
-    headless::HeadlessRunner runner{[] {
+    test_support::Runner runner{[] {
         WorldConfig config;
         config.assetsRoot = FIVELANES_ASSETS_DIR;
         return config;

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "tests/engine/TestRunner.h"
 
 using namespace engine;
 
@@ -46,7 +47,7 @@ class Recorder : public Behaviour {
 
 struct FrameOrder : ::testing::Test {
     std::vector<std::string> trace;
-    headless::HeadlessRunner runner{{}, 0.02};  // one physics step per frame
+    test_support::Runner runner{{}, 0.02};  // one physics step per frame
     void SetUp() override { g_trace = &trace; }
     void TearDown() override { g_trace = nullptr; }
 };
@@ -134,7 +135,7 @@ TEST_P(PhysicsSteps, FixedStepsFollowScaledTime) {
         int steps = 0;
         void FixedUpdate() override { ++steps; }
     };
-    headless::HeadlessRunner runner;  // 60 fps
+    test_support::Runner runner;  // 60 fps
     auto* c = GameObject::Create("c")->AddComponent<Counter>();
     runner.world().time().timeScale = GetParam().timeScale;
     runner.Frames(GetParam().frames);
@@ -152,7 +153,7 @@ TEST(FrameCatchUp, ALongFrameRunsAtMostAThirdOfASecondOfSteps) {
         int steps = 0;
         void FixedUpdate() override { ++steps; }
     };
-    headless::HeadlessRunner runner;
+    test_support::Runner runner;
     auto* c = GameObject::Create("c")->AddComponent<Counter>();
     runner.world().Step(2.0);
     EXPECT_EQ(c->steps, 16);  // 0.333 s / 0.02 s
@@ -174,7 +175,9 @@ TEST(FailingCallbacks, AFailureIsLoggedAndTheFrameGoesOn) {
             throw std::runtime_error("routine failed");
         }
     };
-    headless::HeadlessRunner runner;
+    test_support::Runner runner;
+    runner.ExpectError("key not found (thrower.Update)");
+    runner.ExpectError("routine failed (counter.routine)");
     GameObject::Create("thrower")->AddComponent<Thrower>();
     auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
     counter->StartRoutine(counter->Failing());
@@ -206,7 +209,7 @@ class Nothing : public Behaviour {};
 
 TEST(FrameCallbacks, EveryOverrideIsCalledHoweverItIsDeclared) {
     using namespace callbacks;
-    headless::HeadlessRunner runner;
+    test_support::Runner runner;
     GameObject::Create("counts")->AddComponent<Counts>();
     GameObject::Create("inherits")->AddComponent<Inherits>();
     GameObject::Create("hidden")->AddComponent<Hidden>();

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Physics2D.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "tests/engine/TestRunner.h"
 
 using namespace engine;
 
@@ -18,7 +19,7 @@ struct Marker : Behaviour {
 };
 
 TEST(Lifetime, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheChildren) {
-    headless::HeadlessRunner runner;
+    test_support::Runner runner;
     int destroyed = 0;
     GameObject* parent = GameObject::Create("parent");
     GameObject* child = GameObject::Create("child", parent->transform());
@@ -44,7 +45,7 @@ TEST(Lifetime, RefToAnInterfaceReadsEmptyToo) {
         virtual ~Named() = default;
     };
     struct Thing : Behaviour, Named {};
-    headless::HeadlessRunner runner;
+    test_support::Runner runner;
     auto* t = GameObject::Create("t")->AddComponent<Thing>();
     Ref<Named> r(static_cast<Named*>(t));
     EXPECT_TRUE(r);
@@ -53,8 +54,31 @@ TEST(Lifetime, RefToAnInterfaceReadsEmptyToo) {
     EXPECT_FALSE(r);
 }
 
+#ifndef NDEBUG
+// Debug builds stop at an empty handle's dereference and name its type, for a freed target and
+// for one that was never set, through -> and through *.
+TEST(LifetimeDeathTest, DereferencingAnEmptyRefStopsAndNamesTheType) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            test_support::Runner runner;
+            Ref<Marker> r(GameObject::Create("m")->AddComponent<Marker>());
+            GameObject::Destroy(r->gameObject());
+            runner.Frame();
+            (void)r->destroyed;
+        },
+        "engine::Ref<.*Marker> dereferenced while empty");
+    EXPECT_DEATH(
+        {
+            Ref<GameObject> never;
+            (void)(*never).name();
+        },
+        "engine::Ref<engine::GameObject> dereferenced while empty");
+}
+#endif
+
 struct LoadFixture : ::testing::Test {
-    headless::HeadlessRunner runner;
+    test_support::Runner runner;
     int builds[2] = {0, 0};
     void SetUp() override {
         runner.world().SetBuildList({
@@ -128,7 +152,8 @@ TEST_F(LoadFixture, RoutineAwaitingALoadResumesInTheFrameAfterActivation) {
 }
 
 TEST(Lifetime, UnknownSceneIndexIsRefusedWithAnError) {
-    headless::HeadlessRunner runner;
+    test_support::Runner runner;
+    runner.ExpectError("couldn't be loaded because it is not in the build list");
     EXPECT_EQ(SceneManager::LoadSceneAsync(-1), nullptr);
     SceneManager::LoadScene(4);
     runner.Frame();
@@ -141,7 +166,7 @@ TEST(Lifetime, InstantiateAwakesTheWholeTreeAfterItIsBuilt) {
         bool sawChild = false;
         void Awake() override { sawChild = transform()->Find("Texts/Damage") != nullptr; }
     };
-    headless::HeadlessRunner runner;
+    test_support::Runner runner;
     Template tpl{"horse", [](Transform* parent) {
                      GameObject* root = GameObject::Create("horse", parent);
                      root->AddComponent<NeedsChild>();
@@ -156,7 +181,7 @@ TEST(Lifetime, InstantiateAwakesTheWholeTreeAfterItIsBuilt) {
 }
 
 TEST(Physics, PointQueryReturnsTheTopmostThenNewestCollider) {
-    headless::HeadlessRunner runner;
+    test_support::Runner runner;
     auto make = [](const char* name, Vec3 pos, int order) {
         GameObject* g = GameObject::Create(name);
         g->transform()->SetPosition(pos);
@@ -177,7 +202,7 @@ TEST(Physics, PointQueryReturnsTheTopmostThenNewestCollider) {
 }
 
 TEST(Physics, KinematicMoveIsAppliedAtTheNextPhysicsStep) {
-    headless::HeadlessRunner runner{{}, 0.02};
+    test_support::Runner runner{{}, 0.02};
     auto* body = GameObject::Create("body")->AddComponent<Rigidbody2D>();
     body->MovePosition({3, 4});
     EXPECT_EQ(body->position(), Vec2(0, 0));
@@ -189,7 +214,7 @@ TEST(Physics, KinematicMoveIsAppliedAtTheNextPhysicsStep) {
 }
 
 TEST(TransformTree, FindByPathAndWorldPlacementThroughParents) {
-    headless::HeadlessRunner runner;
+    test_support::Runner runner;
     GameObject* root = GameObject::Create("root");
     root->transform()->SetLocalPosition({10, 0, 0});
     root->transform()->SetLocalScale({2, 2, 1});

@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "tests/engine/TestRunner.h"
 
 using namespace engine;
 
@@ -29,7 +30,7 @@ std::shared_ptr<const AudioClip> Clip(const std::string& name, float length = 0)
 class MusicTest : public ::testing::Test {
   protected:
     // 50 frames a second: 25 frames are one crossfade.
-    headless::HeadlessRunner run{{}, 0.02};
+    test_support::Runner run{{}, 0.02};
     MusicPlayer& music() { return run.world().music(); }
     headless::HeadlessBackend& backend() { return run.backend(); }
 

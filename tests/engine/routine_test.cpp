@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "tests/engine/TestRunner.h"
 
 using namespace engine;
 
@@ -19,7 +20,7 @@ struct Host : Behaviour {
 };
 
 struct Routines : ::testing::Test {
-    headless::HeadlessRunner runner;
+    test_support::Runner runner;
     Host* host = GameObject::Create("host")->AddComponent<Host>();
 };
 
@@ -176,7 +177,7 @@ TEST(RoutineStartedInUpdate, NextFrameAndWaitsResumeInTheFollowingFrame) {
             zeroWaitIn = Time::frameCount();
         }
     };
-    headless::HeadlessRunner runner;
+    test_support::Runner runner;
     auto* s = GameObject::Create("s")->AddComponent<Starter>();
     runner.Frames(3);
     EXPECT_EQ(s->resumedIn, s->startedIn + 1);

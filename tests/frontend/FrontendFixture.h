@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/TestRunner.h"
 
 namespace frontend_test {
 
@@ -40,7 +41,7 @@ inline engine::Vec2 ScreenCentre(engine::GameObject* widget) {
 }
 
 // Clicks the widget at `path` (press and release) and lets the release frame run.
-inline void ClickWidget(engine::headless::HeadlessRunner& runner, const std::string& path) {
+inline void ClickWidget(test_support::Runner& runner, const std::string& path) {
     engine::GameObject* widget = At(runner.world(), path);
     ASSERT_NE(widget, nullptr) << path;
     runner.Click(ScreenCentre(widget));

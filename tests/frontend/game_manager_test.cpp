@@ -5,11 +5,12 @@
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "frontend/GameManager.h"
+#include "tests/engine/TestRunner.h"
 
 namespace {
 
 struct Speed : ::testing::Test {
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     GameManager* manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     int pauses = 0;
     int resumes = 0;

@@ -11,10 +11,10 @@
 #include "frontend/LaneReport.h"
 #include "frontend/MatchView.h"
 #include "frontend/Widgets.h"
+#include "tests/engine/TestRunner.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace {
-
 
 TEST(MatchText, TheBannerNamesTheSideAndTheNextStepInEveryPhase) {
     struct Case {
@@ -143,7 +143,7 @@ TEST(EndText, TheVerdictIsFromThePlayersSideAndTheLevelsRiseToTheTop) {
 }
 
 TEST(KeepOnScreen, APopUpPastAnEdgeMovesJustInsideAndOneInsideStays) {
-    engine::headless::HeadlessRunner runner{frontend_test::Assets()};
+    test_support::Runner runner{frontend_test::Assets()};
     runner.world().SetBuildList(
         {{"Empty", "Scenes/Empty.scene", [](engine::Scene&) {
               engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();

@@ -7,6 +7,7 @@
 #include "SdlTestSupport.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlAudio.h"
+#include "tests/engine/TestRunner.h"
 
 #include <SDL_mixer.h>
 
@@ -30,7 +31,7 @@ TEST(SdlAudio, PlaybackOffsetsAreWholeFramesInsideTheClip) {
 }
 
 TEST(SdlAudio, PlaysClipsFromAPositionAndSkipsWhatCannotPlay) {
-    engine::headless::HeadlessRunner runner{sdltest::GameAssets()};
+    test_support::Runner runner{sdltest::GameAssets()};
     engine::sdl::SdlAudio audio;
     ASSERT_TRUE(audio.open());
     auto hit = runner.world().resources().LoadSound("hit");
@@ -48,7 +49,7 @@ TEST(SdlAudio, PlaysClipsFromAPositionAndSkipsWhatCannotPlay) {
 }
 
 TEST(SdlAudio, MusicVoicesHaveChannelsOfTheirOwnAndKeepTheGamesPause) {
-    engine::headless::HeadlessRunner runner{sdltest::GameAssets()};
+    test_support::Runner runner{sdltest::GameAssets()};
     engine::sdl::SdlAudio audio;
     ASSERT_TRUE(audio.open());
     auto calm = runner.world().resources().LoadSound("calm");
@@ -92,7 +93,7 @@ TEST(SdlAudio, WithoutASoundDeviceTheGameRunsSilentWithOneWarning) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     std::string saved = old ? old : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    engine::headless::HeadlessRunner runner{sdltest::GameAssets()};
+    test_support::Runner runner{sdltest::GameAssets()};
     {
         engine::sdl::SdlAudio audio;
         EXPECT_FALSE(audio.open());

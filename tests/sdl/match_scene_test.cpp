@@ -23,6 +23,7 @@
 #include "shop/HorsePutter.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopManager.h"
+#include "tests/engine/TestRunner.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ class MatchScene : public ::testing::Test {
     }
     Picture Draw() { return offscreen.Render(runner.world()); }
 
-    engine::headless::HeadlessRunner runner{sdltest::GameAssets()};
+    test_support::Runner runner{sdltest::GameAssets()};
     engine::sdl::OffscreenRenderer offscreen;
     engine::Ref<Shop::ShopManager> shop;
     engine::Ref<GameCore> core;

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/TestRunner.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class ScenePicture : public ::testing::Test {
         return img;
     }
 
-    engine::headless::HeadlessRunner runner{sdltest::GameAssets()};
+    test_support::Runner runner{sdltest::GameAssets()};
     engine::sdl::OffscreenRenderer offscreen;
 };
 
@@ -436,6 +437,7 @@ TEST_F(ScenePicture, ScreenshotIsAPngOfTheLogicalScreen) {
     EXPECT_EQ(s->h, sdltest::kH);
     SDL_FreeSurface(s);
 
+    runner.ExpectError("cannot save the screenshot /nonexistent/dir/shot.png");
     EXPECT_FALSE(engine::sdl::SaveScreenshot(runner.world(), "/nonexistent/dir/shot.png"));
     ASSERT_FALSE(runner.log().entries.empty());
     EXPECT_NE(runner.log().entries.back().text.find("/nonexistent/dir/shot.png"),

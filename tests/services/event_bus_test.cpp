@@ -10,6 +10,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
+#include "tests/engine/TestRunner.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct Recorder {
 };
 
 struct EventBus : ::testing::Test {
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     Services::EventSystem* bus =
         engine::GameObject::Create("Bus")->AddComponent<Services::EventSystem>();
     std::vector<std::string> calls;
@@ -162,7 +163,7 @@ TEST_F(EventBus, ANestedRaiseSeesAListenerAddedBeforeItButTheOuterRaiseDoesNot) 
 }
 
 TEST(EventSystemCore, CreateEventRefusesNonCallbacksAndRedeclarations) {
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     Services::EventSystemCore core;
     core.CreateEvent<int>(EEvent::OnGameEnd);
     EXPECT_FALSE(core.typeDict.contains(EEvent::OnGameEnd));
@@ -182,7 +183,7 @@ TEST(EventSystemService, InitialisesBeforeDefaultOrderComponentsOfItsScene) {
             seen = Services::ServiceLocator::Get<Services::EventSystem>();
         }
     };
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     runner.world().BeginBuild();
     auto* user = engine::GameObject::Create("User")->AddComponent<EarlyUser>();
     auto* bus = engine::GameObject::Create("Bus")->AddComponent<Services::EventSystem>();

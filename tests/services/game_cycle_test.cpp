@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "services/GlobalGameCycle.h"
+#include "tests/engine/TestRunner.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct Probe {
 
 struct GameCycle : ::testing::Test {
     // One physics step per frame.
-    engine::headless::HeadlessRunner runner{{}, 0.02};
+    test_support::Runner runner{{}, 0.02};
     Services::GlobalGameCycle* cycle =
         engine::GameObject::Create("Cycle")->AddComponent<Services::GlobalGameCycle>();
     Script* script = engine::GameObject::Create("Script")->AddComponent<Script>();

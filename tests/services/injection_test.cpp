@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "services/ServiceLocator.h"
+#include "tests/engine/TestRunner.h"
 
 namespace fixtures {
 
@@ -76,7 +77,7 @@ namespace {
 using namespace fixtures;
 
 struct Injection : ::testing::Test {
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     Road* road = nullptr;
     FastRoad* fast = nullptr;
     Shop* shop = nullptr;

@@ -15,6 +15,7 @@
 #include "services/SceneController.h"
 #include "services/SceneControllerUtility.h"
 #include "services/ServiceLocator.h"
+#include "tests/engine/TestRunner.h"
 
 namespace {
 
@@ -63,12 +64,12 @@ std::size_t AsyncListeners() {
 }
 
 struct Launcher : ::testing::Test {
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
 };
 
 TEST(LauncherVariants, WithoutConfirmationTheMenuFollowsTheLoadAfterOneSecond) {
     for (Variant v : {Variant{false, false, true}, Variant{true, false, false}}) {
-        engine::headless::HeadlessRunner run;
+        test_support::Runner run;
         UseLauncherBuildList(run.world(), v);
         run.RunSeconds(0.99);
         ASSERT_EQ(SceneControllerUtility::SceneIndex(), 0);

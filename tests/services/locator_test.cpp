@@ -7,6 +7,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
+#include "tests/engine/TestRunner.h"
 
 namespace fixtures {
 
@@ -43,7 +44,7 @@ T* Spawn(const char* name) {
 }
 
 struct Locator : ::testing::Test {
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     std::size_t Count(const std::string& text) { return runner.log().Count(text); }
 };
 

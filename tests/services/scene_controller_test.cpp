@@ -15,6 +15,7 @@
 #include "services/SceneController.h"
 #include "services/SceneControllerUtility.h"
 #include "services/ServiceLocator.h"
+#include "tests/engine/TestRunner.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void Board(engine::Scene&) {
 }
 
 struct SceneLoads : ::testing::Test {
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     SceneController* controller = nullptr;
     Script* script = nullptr;
     Recorder recorder;
@@ -161,6 +162,7 @@ TEST_F(SceneLoads, AHeldLoadWaitsAtNinetyPercentUntilAListenerReleasesIt) {
 // A scene name that is not in the build list, and an additive load (not built: refused rather
 // than quietly loaded as single): announced before, never after, and nothing loads.
 TEST_F(SceneLoads, RefusedLoadsAreAnnouncedBeforeButNeverAfter) {
+    runner.ExpectError("couldn't be loaded");
     struct Case {
         const char* name;
         std::function<void(SceneController&)> load;
@@ -197,6 +199,7 @@ TEST_F(SceneLoads, RefusedLoadsAreAnnouncedBeforeButNeverAfter) {
 }
 
 TEST_F(SceneLoads, LoadNextSceneFromTheLastSceneAsksForAnIndexThatDoesNotExist) {
+    runner.ExpectError("Scene with build index 4 couldn't be loaded");
     controller->async = false;
     LoadInNextFrame([&] { controller->LoadScene(3); });
     runner.Frame();
@@ -211,7 +214,7 @@ TEST_F(SceneLoads, LoadNextSceneFromTheLastSceneAsksForAnIndexThatDoesNotExist) 
 }
 
 TEST(SceneControllerUtility, NameAndIndexTablesFromTheBuildListPaths) {
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     runner.world().SetBuildList({{"a", "Scenes/Menu.scene", {}},
                                  {"b", "Assets/Scenes/Match.unity", {}},
                                  {"c", "End.scene", {}}});

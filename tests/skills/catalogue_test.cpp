@@ -14,13 +14,14 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Graphic.h"
 #include "skills/SkillTable.h"
+#include "tests/engine/TestRunner.h"
 #include "tests/skills/SkillBoardFixture.h"
 
 namespace {
 
 // A world on the shipped assets with the skills registered and a HorseFactory.
 struct FactoryWorld {
-    engine::headless::HeadlessRunner runner{skills_test::Config(1)};
+    test_support::Runner runner{skills_test::Config(1)};
     HorseFactory* factory = nullptr;
     FactoryWorld() {
         RegisterSkillTable();

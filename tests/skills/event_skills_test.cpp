@@ -63,7 +63,7 @@ TEST(GiantSkill, AWinGivesTheOverflowToTheNeighbouringAlliesAndStacks) {
     Horse* opponent = board.Plain(Team::B, 4, 1);
     board.StartFight();
     ASSERT_TRUE(board.runner.RunUntil(
-        [&] { return board.Lane(3)->GetHorse(Team::B)->HasStatus(EStatus::Die); }, 600));
+        [&] { return board.lane(3)->GetHorse(Team::B)->HasStatus(EStatus::Die); }, 600));
     board.runner.Frame();
     EXPECT_EQ(left->damage, 4);
     EXPECT_EQ(right->damage, 4);

@@ -11,10 +11,11 @@
 #include "engine/GameObject.h"
 #include "services/TypeName.h"
 #include "skills/SkillTable.h"
+#include "tests/engine/TestRunner.h"
 #include "tests/skills/SkillBoardFixture.h"
 
 TEST(SkillRegistry, MakesEachSkillUnderItsClassName) {
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     EXPECT_EQ(SkillRegistry::Names(), std::vector<std::string>{"Skill"}) << "before the table";
     RegisterSkillTable();
     std::vector<std::string> names = SkillRegistry::Names();
@@ -30,7 +31,7 @@ TEST(SkillRegistry, MakesEachSkillUnderItsClassName) {
 }
 
 TEST(SkillRegistry, TheCatalogueCarriesEverySpecialSkillAndNamesNoUnknownOne) {
-    engine::headless::HeadlessRunner runner(skills_test::Config(1));
+    test_support::Runner runner(skills_test::Config(1));
     RegisterSkillTable();
     HorseAttriSO catalogue = HorseAttriSO::Load("HorseSO");
     std::set<std::string> carried;

@@ -100,7 +100,7 @@ TEST(LogisticsSkill, BuffsAlliesAheadOfTheOwnerByMoreThanTheThreshold) {
         EXPECT_EQ(board.log().Count(std::string("Road 1: Team") + (c.team == Team::A ? "A" : "B") +
                                     " 执旗手技能触发\nRoad 2"),
                   c.logisticsBuffs ? 1u : 0u);
-        EXPECT_EQ(board.Lane(3)->GetHorse(OpponentTeam(c.team))->damage, 1);
+        EXPECT_EQ(board.lane(3)->GetHorse(OpponentTeam(c.team))->damage, 1);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "tests/engine/TestRunner.h"
 #include "tests/timer/TimerTestSupport.h"
 #include "timer/GameCycle.h"
 #include "timer/Timers.h"
@@ -28,7 +29,7 @@ struct Probe : Base {
 
 class TimerCore : public ::testing::Test {
   protected:
-    engine::headless::HeadlessRunner runner;
+    test_support::Runner runner;
     // Lets single frames be longer than the engine's default catch-up limit.
     void FrameOf(float seconds) {
         runner.world().time().maximumDeltaTime = 10;

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Physics2D.h"
+#include "tests/engine/TestRunner.h"
 #include "tests/timer/TimerTestSupport.h"
 #include "timer/EaseTimers.h"
 #include "timer/Easing.h"
@@ -138,7 +139,7 @@ TEST(TimerEasing, EasedValueFunctionsHoldAtTheEndsWhileTheCurveOvershoots) {
 
 class TimerEaseTimers : public ::testing::Test {
   protected:
-    engine::headless::HeadlessRunner runner{{}, 0.25};
+    test_support::Runner runner{{}, 0.25};
 };
 
 TEST_F(TimerEaseTimers, EaseTypeIsSetByTheConstructorAndSetEaseType) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "tests/engine/TestRunner.h"
 #include "tests/timer/TimerTestSupport.h"
 #include "timer/Lerps.h"
 #include "timer/Timers.h"
@@ -100,7 +101,7 @@ class TimerKinds : public ::testing::Test {
   protected:
     // Frames up to 10 s long count in full (the engine caps catch-up at 1/3 s by default).
     TimerKinds() { runner.world().time().maximumDeltaTime = 10; }
-    engine::headless::HeadlessRunner runner{{}, 0.25};
+    test_support::Runner runner{{}, 0.25};
 };
 
 TEST_F(TimerKinds, BezierCurveStoresItsPointsAfterTheGeneralInitialize) {

@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "tests/engine/TestRunner.h"
 #include "tests/timer/TimerTestSupport.h"
 #include "timer/TypeWriter.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 class TimerTypeWriter : public ::testing::Test {
   protected:
-    engine::headless::HeadlessRunner runner{{}, 0.125};
+    test_support::Runner runner{{}, 0.125};
 
     // Every text the typewriter showed when it paused, and how often it completed.
     struct Watch {
