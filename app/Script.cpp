@@ -261,6 +261,7 @@ constexpr CommandEntry kCommands[] = {
     {"next", 1, "next", ReadWord<K::Next>},
     {"sound", 3, "sound music|effects on|off", ReadSoundLine},
     {"code", 1, "code", [](const WordList&, LineContext& at) { at.command.kind = K::Code; }},
+    {"replay", 1, "replay", ReadWord<K::ReplayMatch>},
     {"expect", 0, nullptr, ReadExpect},
 };
 

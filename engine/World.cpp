@@ -505,6 +505,8 @@ void World::Step(double realDeltaTime) {
     // 1. Input and UI pointer events.
     events_.clear();
     if (backend_) backend_->PollInput(events_);
+    for (InputEvent& e : injected_) events_.push_back(std::move(e));
+    injected_.clear();
     input_.BeginFrame(events_);
     Guarded(nullptr, "pointer event", [this] { ui_->Process(*this, input_); });
 

@@ -90,6 +90,9 @@ class World {
     // --- subsystems ---
     TimeState& time() { return time_; }
     InputState& input() { return input_; }
+    // Input made by the game itself (a replay plays its moves through the pointer): taken in
+    // the next frame after the backend's own.
+    void QueueInput(InputEvent e) { injected_.push_back(std::move(e)); }
     RandomSource& random() { return random_; }
     ResourceStore& resources() { return resources_; }
     UiDispatcher& ui() { return *ui_; }
@@ -176,6 +179,7 @@ class World {
     TimeState time_;
     InputState input_;
     std::vector<InputEvent> events_;
+    std::vector<InputEvent> injected_;
     RandomSource random_;
     ResourceStore resources_;
     std::unique_ptr<UiDispatcher> ui_;

@@ -1,0 +1,18 @@
+# Plays tests/scenarios/end_scene_replay.txt: the replay started by the end scene's button prints
+# the match's log again line for line, and ends with the same result and the same match code.
+include(${SCENARIOS}/support/scenario.cmake)
+run_fivelanes(out --headless --script ${SCENARIOS}/end_scene_replay.txt)
+string(REGEX REPLACE "script line [0-9]+:[^\n]*\n" "" out "${out}")
+string(REGEX MATCHALL "code: [0-9A-Z]+\n" codes "${out}")
+list(LENGTH codes n)
+if(NOT n EQUAL 2)
+  message(FATAL_ERROR "expected two codes:\n${out}")
+endif()
+list(GET codes 0 first)
+list(GET codes 1 second)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "the replay made another code:\n${out}")
+endif()
+expect_count("${out}" "result: A=3 B=2 winner=A\n" 2)
+expect_count("${out}" "warning: 购买高级骑士失败,A所持有金币:2,目标价格:3\n" 2)
+expect_count("${out}" "info: A撤回灯笼圆盾成功,剩余金币7\n" 2)
