@@ -79,3 +79,48 @@ export async function liftCover(page) {
   await waitFor(page, (t) => !covered(t), 10000);
   return true;
 }
+
+// Fills the five lanes of each side by taps, in turns: the shop's open button, a card, the
+// lane's start marker (and the hand-off cover between two players). A buys the dearest card
+// that leaves a coin for each lane still empty, B the cheapest, so that the lanes have winners;
+// against the computer only A buys. `onShopOpen` runs once, the first time the panel is open.
+export async function buyAll(page, log, {computer = false, onShopOpen = null} = {}) {
+  const placed = {A: 0, B: 0};
+  let covers = 0;
+  for (let turn = 0; turn < 40 && (placed.A < 5 || (!computer && placed.B < 5)); ++turn) {
+    const before = log.length;
+    const side = computer ? 'A' : placed.A <= placed.B ? 'A' : 'B';
+    await page.waitForTimeout(300);
+    if (await liftCover(page)) ++covers;
+    await settle(page, 'Shop/Panel');
+    let t = await scene(page);
+    const panel = find(t, (n) => n.p.endsWith('Shop/Panel'));
+    if (!panel || panel.y < 0) {
+      await tap(page, find(t, (n) => n.p.endsWith('Shop/ShopButton')));
+      await settle(page, 'Shop/Panel');
+      t = await scene(page);
+    }
+    if (onShopOpen) {
+      await onShopOpen();
+      onShopOpen = null;
+    }
+    const coins = Number(find(t, (n) => n.p.endsWith(`Player${side}Coins/Text`)).t);
+    const budget = side === 'A' ? coins - (4 - placed.A) : coins;
+    const cards = findAll(t, (n) => /Shop\/Panel\/Card [^/]+$/.test(n.p))
+        .map((c) => ({...c, kind: c.n.slice(5), price: Number(find(t, (n) => n.p === c.p + '/Price/Text').t)}))
+        .filter((c) => c.price <= budget)
+        .sort((a, b) => side === 'A' ? b.price - a.price : a.price - b.price);
+    S.check(cards.length > 0, `${side} holds ${coins} coins and no card is that cheap`);
+    await tap(page, cards[0]);
+    await S.waitForLine(log, `${side}购买${cards[0].kind}成功`, 10000, before);
+    // The panel slides away with the horse in hand.
+    await waitFor(page, (t) => { const p = find(t, (n) => n.p.endsWith('Shop/Panel')); return !p || p.y < 0; }, 5000);
+    await settle(page, 'Shop/Panel');
+    const lane = placed[side] + 1;
+    await tap(page, find(await scene(page), (n) => n.p === `Road ${lane}/${side === 'A' ? 'LeftStart' : 'RightStart'}`));
+    ++placed[side];
+    // The computer answers each purchase with its own.
+    if (computer) await S.waitForLine(log, 'AI购买', 20000, before).catch(() => {});
+  }
+  return {placed, covers};
+}

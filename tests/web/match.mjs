@@ -6,7 +6,7 @@
 // Screenshots of the shopping phase and of the fight are kept as artefacts (web-<mode>-*.png)
 // and checked to be drawn.
 import * as S from './support.mjs';
-import {scene, find, findAll, tap, waitFor, settle, drawnCanvas, liftCover} from './game.mjs';
+import {scene, find, tap, waitFor, settle, drawnCanvas, buyAll} from './game.mjs';
 
 const mode = process.argv[2] || 'two-players';
 const computer = mode === 'computer-hard';
@@ -26,49 +26,11 @@ process.exit(await S.run(async ({server, browser}) => {
   await waitFor(page, (t) => find(t, (n) => n.p.endsWith('Shop/ShopButton')), 20000);
   if (computer) await S.waitForLine(log, 'Hard');
 
-  // Purchases: each side fills its five lanes. A buys the dearest card that leaves a coin for
-  // each lane still empty, B the cheapest, so that the lanes have winners.
-  const placed = {A: 0, B: 0};
-  let shotShop = false, covers = 0;
-  for (let turn = 0; turn < 40 && (placed.A < 5 || (!computer && placed.B < 5)); ++turn) {
-    const before = log.length;
-    const side = computer ? 'A' : placed.A <= placed.B ? 'A' : 'B';
-    await page.waitForTimeout(300);
-    if (await liftCover(page)) ++covers;
-    await settle(page, 'Shop/Panel');
-    let t = await scene(page);
-    const panel = find(t, (n) => n.p.endsWith('Shop/Panel'));
-    if (!panel || panel.y < 0) {
-      await tap(page, find(t, (n) => n.p.endsWith('Shop/ShopButton')));
-      await settle(page, 'Shop/Panel');
-      t = await scene(page);
-    }
-    if (!shotShop) {
-      shotShop = true;
-      await drawnCanvas(page, 'shop');
-      await page.screenshot({path: S.artefact(`web-${mode}-shop.png`)});
-    }
-    const coins = Number(find(t, (n) => n.p.endsWith(`Player${side}Coins/Text`)).t);
-    const budget = side === 'A' ? coins - (4 - placed.A) : coins;
-    const cards = findAll(t, (n) => /Shop\/Panel\/Card [^/]+$/.test(n.p))
-        .map((c) => ({...c, kind: c.n.slice(5), price: Number(find(t, (n) => n.p === c.p + '/Price/Text').t)}))
-        .filter((c) => c.price <= budget)
-        .sort((a, b) => side === 'A' ? b.price - a.price : a.price - b.price);
-    S.check(cards.length > 0, `${side} holds ${coins} coins and no card is that cheap`);
-    await tap(page, cards[0]);
-    await S.waitForLine(log, `${side}购买${cards[0].kind}成功`, 10000, before);
-    const lane = placed[side] + 1;
-    // The panel slides away with the horse in hand.
-    await waitFor(page, (t) => { const p = find(t, (n) => n.p.endsWith('Shop/Panel')); return !p || p.y < 0; }, 5000);
-    await settle(page, 'Shop/Panel');
-    const marker = find(await scene(page), (n) => n.p === `Road ${lane}/${side === 'A' ? 'LeftStart' : 'RightStart'}`);
-    await tap(page, marker);
-    ++placed[side];
-    if (computer) {
-      // The computer answers each purchase with its own.
-      await S.waitForLine(log, 'AI购买', 20000, before).catch(() => {});
-    }
-  }
+  // Purchases by taps, in turns; the first time the panel is open, a screenshot.
+  const {placed, covers} = await buyAll(page, log, {computer, onShopOpen: async () => {
+    await drawnCanvas(page, 'shop');
+    await page.screenshot({path: S.artefact(`web-${mode}-shop.png`)});
+  }});
   S.check(placed.A === 5, `A placed ${placed.A} horses`);
   if (!computer) S.check(covers > 0, 'the turn passed without a hand-off cover');
   if (computer) S.check(covers === 0, 'a hand-off cover showed against the computer');
