@@ -96,6 +96,13 @@ int Transform::GetSiblingIndex() const {
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
 }
 
+void Transform::SetAsFirstSibling() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    auto it = std::find(sib.begin(), sib.end(), this);
+    if (it != sib.end()) std::rotate(sib.begin(), it, it + 1);
+}
+
 Transform* Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;

@@ -56,6 +56,9 @@ class Transform : public Object {
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
     int GetSiblingIndex() const;
+    // Moves this transform to the front of its siblings, so that it is drawn before them (and
+    // under them).
+    void SetAsFirstSibling();
     Transform* root();
 
     // Finds a descendant by a path of child names ("Texts/DamageText"); nullptr when absent.
