@@ -164,12 +164,13 @@ TEST(BoardMarks, ATieShowsALockAndAScoreFloatsAndPulsesItsPlate) {
         engine::Time::SetTimeScale(0);
         for (int i = 0; i < 120; ++i) world.Step(kFrame);
         EXPECT_FLOAT_EQ(plate->localScale().x, pulsing);
-        for (const auto& pop : pops) EXPECT_TRUE(pop) << "a floating score outlived the pause";
+        for (const auto& pop : pops) EXPECT_TRUE(pop) << "a floating score ended while paused";
         engine::Time::SetTimeScale(1);
-        for (int i = 0; i < static_cast<int>(BoardMarks::kPopSeconds / kFrame) + 2; ++i)
-            world.Step(kFrame);
-        for (const auto& pop : pops) EXPECT_FALSE(pop) << "a floating score stayed";
-        EXPECT_FLOAT_EQ(plate->localScale().x, 1);
+        // The rest of the plate's half-second pulse, then its own size again (the last lanes
+        // end with this score, and 0.7 s later the end scene replaces the match).
+        engine::Ref<engine::Transform> plateRef = plate;
+        EXPECT_TRUE(StepUntil(
+            world, [&] { return plateRef && plateRef->localScale().x == 1; }, 0.4));
     });
 }
 
