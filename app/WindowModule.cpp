@@ -9,6 +9,7 @@
 #include "app/Runner.h"
 
 namespace fivelanes {
+#ifdef FIVELANES_WINDOW_MODULE
 namespace {
 
 using WindowEntry = int (*)(const AppOptions&);
@@ -25,6 +26,7 @@ std::filesystem::path ModulePath() {
 }
 
 }  // namespace
+#endif
 
 bool HasWindowModule() {
 #ifdef FIVELANES_WINDOW_MODULE
