@@ -46,7 +46,10 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& c) {
         ->check(CLI::ExistingFile);
     cli.add_flag("--balance", c.balance,
                  "draw 10000 price-3 kinds as the computer does and print each kind's share");
-    cli.add_option("--seed", o.seed, "the random seed (overrides the script's seed line)");
+    // Read as text and checked like the script's `seed` line: a negative or too large value is
+    // refused, not clamped.
+    std::string seedText;
+    cli.add_option("--seed", seedText, "the random seed (overrides the script's seed line)");
     cli.add_option("--fps", o.fps, "frames per second of the headless clock")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--assets", o.assets, "a folder whose files replace the shipped assets")
@@ -107,6 +110,14 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& c) {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (!seedText.empty()) {
+        o.seed = ParseSeed(seedText);
+        if (!o.seed) {
+            std::fprintf(stderr, "--seed: \"%s\" is not a seed (a non-negative integer)\n",
+                         seedText.c_str());
+            return kRunBadScript;
+        }
     }
     std::sscanf(size.c_str(), "%dx%d", &o.shotWidth, &o.shotHeight);
     o.framesGiven = framesOpt->count() > 0;

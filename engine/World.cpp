@@ -278,11 +278,10 @@ void World::FlushDestroy() {
             Component* c = r.get();
             if (!c) continue;
             DestroyComponentNow(c);
-            // The owner is read before the erase, which frees the component.
             GameObject* owner = c->gameObject_;
             auto& list = owner->components_;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-            if (it != list.end()) list.erase(it);
+            if (it != list.end()) list.erase(it);  // frees the component
             if (Scene* s = owner->scene()) s->TouchLayout();
         }
         auto objs = std::move(destroyQueue_);
