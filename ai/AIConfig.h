@@ -1,5 +1,5 @@
 #pragma once
-// The computer opponent's tunable data: the difficulty levels, the record of one level and the
+// The computer opponent's tunable data: the record of one difficulty level and the
 // asset "AIConfigs" that holds every level and the counter table. The asset is read-only.
 #include <cstdint>
 #include <map>
@@ -10,27 +10,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "battle/AIMode.h"
 #include "battle/BattleTypes.h"
 #include "engine/Log.h"
 
 namespace AI {
-
-enum class AIMode : std::int32_t { Easy = 0, Normal = 1, Hard = 2, ExtremeHard = 3 };
-
-constexpr std::string_view ToText(AIMode mode) {
-    switch (mode) {
-        case AIMode::Easy:
-            return "Easy";
-        case AIMode::Normal:
-            return "Normal";
-        case AIMode::Hard:
-            return "Hard";
-        case AIMode::ExtremeHard:
-            return "ExtremeHard";
-    }
-    return {};
-}
-std::optional<AIMode> ParseAIMode(std::string_view text);
 
 // The record of one level. The four action weights are relative; they need not sum to 1.
 struct DifficultyConfig {
@@ -58,8 +42,3 @@ class AIConfig {
 };
 
 }  // namespace AI
-
-template <>
-struct engine::EnumNames<AI::AIMode> {
-    static constexpr std::string_view Name(AI::AIMode e) { return AI::ToText(e); }
-};

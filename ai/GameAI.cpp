@@ -6,14 +6,14 @@
 #include <array>
 #include <set>
 
-#include "ai/Utilities.h"
 #include "battle/Horse.h"
 #include "battle/HorseFactory.h"
+#include "battle/IShop.h"
 #include "battle/PlayerInfo.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
+#include "battle/Utilities.h"
 #include "services/EventSystem.h"
-#include "shop/IShop.h"
 
 namespace AI {
 

@@ -15,6 +15,7 @@
 
 #include "ai/AIConfig.h"
 #include "battle/BattleTypes.h"
+#include "battle/MatchSeams.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 
@@ -31,7 +32,7 @@ class IShop;
 
 namespace AI {
 
-class GameAI {
+class GameAI : public Opponent {
   public:
     enum class EAIAction : std::int32_t {
         Against = 1,
@@ -52,7 +53,7 @@ class GameAI {
 
     bool Enabled() const { return enabled; }
     // True registers AIAction for OnNextRound, false removes it; the same value does nothing.
-    void SetEnabled(bool value);
+    void SetEnabled(bool value) override;
     int coins() const;
 
     // The OnNextRound listener: acts only on the computer's own turns.

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "ai/Utilities.h"
+#include "battle/Utilities.h"
 #include "engine/Log.h"
 #include "services/ServiceLocator.h"
 

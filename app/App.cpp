@@ -27,6 +27,45 @@ int PrintVersion() {
     return 0;
 }
 
+// A match code replayed as the runner plays a script: its output, or (with a screenshot file)
+// the picture of where the replay stops.
+int ReplayHeadless(const std::string& code, const std::string& screenshot, int fps, int frames,
+                   bool framesGiven, const std::string& assets) {
+    RunnerOptions options;
+    options.fps = fps;
+    options.assetsRoot = FIVELANES_ASSETS_DIR;
+    options.assetsOverlay = assets;
+    std::ostringstream discard;
+    std::ostream& out = screenshot.empty() ? std::cout : discard;
+#ifdef FIVELANES_HAVE_SDL
+    bool saved = false;
+    if (!screenshot.empty()) {
+        const int extraFrames = framesGiven ? frames : 0;
+        options.atEnd = [&saved, &screenshot, fps, extraFrames](engine::World& w) {
+            for (int i = 0; i < extraFrames; ++i) w.Step(1.0 / fps);
+            saved = engine::sdl::SaveScreenshot(w, screenshot);
+        };
+    }
+#else
+    (void)frames;
+    (void)framesGiven;
+#endif
+    try {
+        std::ostringstream err;
+        int result = RunReplay(options, code, out, err);
+        std::cout.flush();
+        if (!err.str().empty()) std::fprintf(stderr, "fivelanes: %s", err.str().c_str());
+#ifdef FIVELANES_HAVE_SDL
+        if (!screenshot.empty() && result != kRunBadScript) result = saved ? kRunOk : kRunFailed;
+#endif
+        return result;
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::fprintf(stderr, "fivelanes: %s\n", e.what());
+        return kRunFailed;
+    }
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -61,6 +100,23 @@ int RunApp(int argc, char** argv) {
                        "frames to run before the screenshot (after the script, if any)")
             ->check(CLI::Range(1, 1000000));
     cli.add_option("--scene", scene, "the build index of the scene to start in");
+    std::string replayCode;
+    auto* replayOpt = cli.add_option(
+        "--replay", replayCode,
+        "replay a match from its match code: in the window, or with --headless print the "
+        "runner's output for it");
+    std::string size = "1920x1080";
+    cli.add_option("--size", size,
+                   "the screenshot's size WxH: the screen letterboxed as a window of that size "
+                   "shows it (844x390 for a phone)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
+                return std::string("expected WxH, each 16 to 8192 pixels");
+            return std::string();
+        });
     lab::LabOptions labOptions;
     labOptions.workers = lab::DefaultWorkers();
     std::string labCommand, labLevel = "ExtremeHard", labPicture;
@@ -92,6 +148,9 @@ int RunApp(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     CLI11_PARSE(cli, argc, argv);
 
+    int shotW = 1920, shotH = 1080;
+    std::sscanf(size.c_str(), "%dx%d", &shotW, &shotH);
+
     if (labCli->parsed()) {
         auto level = AI::ParseAIMode(labLevel);
         if (!level) {
@@ -120,6 +179,13 @@ int RunApp(int argc, char** argv) {
         return kRunFailed;
     }
 #endif
+    if (replayOpt->count() && !scriptFile.empty()) {
+        std::fprintf(stderr, "--replay and --script cannot be used together\n");
+        return kRunBadScript;
+    }
+    if (replayOpt->count() && (headless || !screenshot.empty()))
+        return ReplayHeadless(replayCode, headless ? "" : screenshot, fps, frames,
+                              framesOpt->count() > 0, assets);
     if (!headless && !scriptFile.empty() && screenshot.empty()) {
         std::fprintf(stderr, "--script needs --headless or --screenshot OUT.png\n");
         return kRunBadScript;
@@ -143,9 +209,10 @@ int RunApp(int argc, char** argv) {
         bool saved = false;
         if (!screenshot.empty()) {
             const int extraFrames = framesOpt->count() ? frames : 0;
-            options.atEnd = [&saved, &screenshot, fps, extraFrames](engine::World& w) {
+            options.atEnd = [&saved, &screenshot, fps, extraFrames, shotW,
+                             shotH](engine::World& w) {
                 for (int i = 0; i < extraFrames; ++i) w.Step(1.0 / fps);
-                saved = engine::sdl::SaveScreenshot(w, screenshot);
+                saved = engine::sdl::SaveScreenshot(w, screenshot, shotW, shotH);
             };
         }
 #endif
@@ -167,8 +234,9 @@ int RunApp(int argc, char** argv) {
         engine::World world({FIVELANES_ASSETS_DIR, assets, seed.value_or(kDefaultSeed), true});
         world.SetBuildList(BuildList());
         if (!screenshot.empty())
-            return engine::sdl::RunScreenshot(world, scene, frames, fps, screenshot) ? kRunOk
-                                                                                     : kRunFailed;
+            return engine::sdl::RunScreenshot(world, scene, frames, fps, screenshot, shotW, shotH)
+                       ? kRunOk
+                       : kRunFailed;
         engine::sdl::RunWindow(world, scene);
         return kRunOk;
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "app/Balance.h"
 
 #include "ai/GameTester.h"
+#include "app/GameWiring.h"
 #include "app/StreamSink.h"
 #include "battle/HorseFactory.h"
 #include "engine/GameObject.h"
@@ -14,6 +15,7 @@ int RunBalance(const std::filesystem::path& assetsRoot, const std::filesystem::p
     StreamSink sink(out);
     engine::headless::HeadlessRunner runner({assetsRoot, overlay, seed, false});
     runner.world().AddLogSink(&sink);
+    WireGame();
     engine::GameObject::Create("Factories")->AddComponent<HorseFactory>();
     auto* tester = engine::GameObject::Create("GameTester")->AddComponent<AI::GameTester>();
     runner.Frame();  // the tester fetches the catalogue before its first frame

@@ -1,15 +1,19 @@
 #include "app/EndScene.h"
 
+#include <string>
 #include <vector>
 
+#include "app/Layout.h"
 #include "app/SceneServices.h"
 #include "engine/Animator.h"
+#include "engine/Camera.h"
 #include "engine/Physics2D.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "frontend/EndAnimation.h"
 #include "frontend/EndButton.h"
+#include "frontend/EndChoices.h"
 #include "frontend/Widgets.h"
 
 namespace fivelanes {
@@ -20,9 +24,11 @@ using Prop = engine::AnimationTrack::Property;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 // World-space canvases: 100 canvas units to a world unit, as the board's pictures.
 constexpr float kCanvasScale = 0.01f;
-constexpr engine::Rgba kTeamA{0.25f, 0.45f, 0.95f, 0.92f};
-constexpr engine::Rgba kTeamB{0.92f, 0.3f, 0.26f, 0.92f};
-constexpr engine::Vec3 kButtonPos{0, -4.3f, 0};
+constexpr engine::Rgba kTeamA = layout::kTeamAColour;
+constexpr engine::Rgba kTeamB = layout::kTeamBColour;
+constexpr engine::Vec3 kButtonPos{0, -4.4f, 0};
+// The scores sit higher than the scene's middle, to leave the lower half to the lane summary.
+constexpr float kScoresY = 2.0f;
 
 engine::SpriteRenderer* Sprite(engine::GameObject* obj, const char* texture, int order) {
     auto tex = engine::Resources::LoadTexture(texture);
@@ -47,12 +53,55 @@ engine::GameObject* WorldCanvas(const char* name, engine::Transform* parent, Vec
 // One team's plate: its caption and its score, which shows "-" until the match core is read.
 engine::Text* TeamScore(engine::Transform* canvas, const char* name, const char* caption,
                         engine::Rgba colour, float x) {
-    engine::GameObject* plate = widgets::Rect(name, canvas, kCentre, {x, 0}, {380, 440});
+    engine::GameObject* plate = widgets::Rect(name, canvas, kCentre, {x, 0}, {380, 360});
     widgets::Picture(plate, "", colour);
-    widgets::Label(widgets::Rect("Caption", plate->transform(), kCentre, {0, 160}, {380, 90}),
+    widgets::Label(widgets::Rect("Caption", plate->transform(), kCentre, {0, 125}, {380, 90}),
                    caption, 64, widgets::kPaper);
-    return widgets::Label(widgets::Rect("Score", plate->transform(), kCentre, {0, -40}, {380, 300}),
-                          "-", 230, widgets::kPaper);
+    return widgets::Label(widgets::Rect("Score", plate->transform(), kCentre, {0, -35}, {380, 250}),
+                          "-", 200, widgets::kPaper);
+}
+
+// The verdict above the scores, the lane summary below them, and beside the return button the
+// rematch (left) and, after a win in the random mode, the next level (right). The far ends of
+// the button row stay free for more choices.
+void BuildEndChoices(engine::SpriteRenderer* background, engine::Text* captionA,
+                     engine::Text* captionB) {
+    engine::GameObject* canvas = widgets::OverlayCanvas("EndChoices", 30);
+    auto* choices = canvas->AddComponent<EndChoices>();
+    engine::Ref<EndChoices> ref(choices);
+    choices->background = background;
+    choices->captionA = captionA;
+    choices->captionB = captionB;
+
+    engine::GameObject* verdict =
+        widgets::Rect("Verdict", canvas->transform(), {0.5f, 1}, {0, -24}, {480, 150}, {0.5f, 1});
+    widgets::Picture(verdict, "", widgets::kPlate)->raycastTarget = false;
+    choices->verdict =
+        widgets::Label(widgets::Fill("Text", verdict->transform()), "", 100, widgets::kGold);
+
+    engine::GameObject* summary =
+        widgets::Rect("Summary", canvas->transform(), kCentre, {0, -190}, {1300, 300});
+    widgets::Picture(summary, "", widgets::kPlate)->raycastTarget = false;
+    engine::GameObject* lines = widgets::Fill("Text", summary->transform());
+    lines->GetComponent<engine::RectTransform>()->sizeDelta = {-60, -30};
+    choices->summary =
+        widgets::Label(lines, "", 30, widgets::kPaper, engine::TextAnchor::MiddleLeft);
+
+    auto call = [ref](void (EndChoices::*action)()) {
+        return [ref, action] {
+            if (EndChoices* c = ref.get()) (c->*action)();
+        };
+    };
+    // Level with the return button: its world height in screen pixels from the bottom.
+    const float rowY = engine::kScreenHeight / 2 + kButtonPos.y / kCanvasScale;
+    widgets::MakeButton("RematchButton", canvas->transform(), {0.5f, 0}, {-420, rowY}, {340, 120},
+                        "Button", "再来一局", 46, call(&EndChoices::Rematch));
+    engine::Button* next =
+        widgets::MakeButton("NextButton", canvas->transform(), {0.5f, 0}, {440, rowY}, {440, 120},
+                            "Button", "下一关", 40, call(&EndChoices::Next));
+    choices->nextButton = next->gameObject();
+    if (engine::Transform* t = next->transform()->Find("Text"))
+        choices->nextCaption = t->gameObject()->GetComponent<engine::Text>();
 }
 
 }  // namespace
@@ -60,14 +109,19 @@ engine::Text* TeamScore(engine::Transform* canvas, const char* name, const char*
 void BuildEndScene(engine::Scene& /*scene*/) {
     BuildMainCamera();
 
-    Sprite(engine::GameObject::Create("EndBackground"), "EndBackground", 0);
+    engine::SpriteRenderer* background =
+        Sprite(engine::GameObject::Create("EndBackground"), "EndBackground", 0);
 
     // The closing animation works on the scores' canvas under the animator's object.
     engine::GameObject* end = engine::GameObject::Create("EndAnimation");
-    end->transform()->SetLocalPosition({0, 2.2f, 0});
+    end->transform()->SetLocalPosition({0, kScoresY, 0});
     engine::GameObject* scores = WorldCanvas("Scores", end->transform(), {1400, 500}, 20);
     engine::Text* a = TeamScore(scores->transform(), "TeamA", "A队", kTeamA, -450);
     engine::Text* b = TeamScore(scores->transform(), "TeamB", "B队", kTeamB, 450);
+    auto caption = [&](const char* team) {
+        engine::Transform* t = scores->transform()->Find(std::string(team) + "/Caption");
+        return t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
+    };
     widgets::Label(widgets::Rect("Colon", scores->transform(), kCentre, {0, -20}, {200, 260}), ":",
                    200, widgets::kInk);
 
@@ -100,6 +154,8 @@ void BuildEndScene(engine::Scene& /*scene*/) {
                       WorldCanvas("Label", button->transform(), {320, 120}, 6)->transform()),
         "返回菜单", 46, widgets::kInk);
     button->AddComponent<EndButton>();
+
+    BuildEndChoices(background, caption("TeamA"), caption("TeamB"));
 }
 
 }  // namespace fivelanes

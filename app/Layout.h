@@ -12,8 +12,9 @@
 namespace fivelanes::layout {
 
 // The teams' colours behind their scores and coins: team A blue, team B red.
-inline constexpr engine::Rgba kTeamAColour{0.25f, 0.45f, 0.95f, 0.9f};
-inline constexpr engine::Rgba kTeamBColour{0.92f, 0.3f, 0.26f, 0.9f};
+// Deep enough that white numbers on them keep a contrast of at least 4.5:1.
+inline constexpr engine::Rgba kTeamAColour{0.12f, 0.3f, 0.75f, 1};
+inline constexpr engine::Rgba kTeamBColour{0.72f, 0.14f, 0.12f, 1};
 
 // An interface element under `parent`, anchored at `anchor` of the parent's rectangle.
 using widgets::Rect;

@@ -1,5 +1,7 @@
 #include "app/MatchControls.h"
 
+#include "app/MatchOverlays.h"
+
 #include <array>
 #include <memory>
 
@@ -78,6 +80,8 @@ void BuildMatchControls() {
     };
     manager->OnPause.Add(show("Play"));
     manager->OnResume.Add(show("Pause"));
+
+    BuildMatchOverlays();
 }
 
 }  // namespace fivelanes

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "app/SceneServices.h"
+#include "battle/PlayModeConfig.h"
 #include "engine/Animator.h"
 #include "frontend/HelpPanel.h"
 #include "frontend/MenuLogic.h"
-#include "frontend/PlayModeConfig.h"
+#include "frontend/SoundControl.h"
 #include "frontend/Widgets.h"
+#include "services/SceneController.h"
+#include "services/ServiceLocator.h"
 
 namespace fivelanes {
 namespace {
@@ -123,6 +126,17 @@ void AddTransitions(engine::Animator* animator) {
     animator->AddState("MenuAnimToRandomMode", toRandom);
 }
 
+// A desktop window is left through the menu; a phone or a browser tab has its own way out.
+void BuildQuitButton([[maybe_unused]] engine::Transform* canvas) {
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    widgets::MakeButton(
+        "QuitButton", canvas, {0, 0}, {150, 80}, {240, 96}, "Button", "退出游戏", 38, [] {
+            if (auto* controller = Services::ServiceLocator::TryGet<Services::SceneController>())
+                controller->Quit();
+        });
+#endif
+}
+
 }  // namespace
 
 void BuildMenuScene(engine::Scene& /*scene*/) {
@@ -138,6 +152,8 @@ void BuildMenuScene(engine::Scene& /*scene*/) {
     widgets::Picture(widgets::Fill("Background", root), "MenuBackground");
     BuildTitle(root);
     engine::GameObject* buttons = BuildModeButtons(root, ref);
+    widgets::SoundControl(root, {1, 1}, {-36, -36});
+    BuildQuitButton(root);
     engine::GameObject* aiPanel = BuildAIModePanel(root, ref);
     engine::GameObject* helpPanel = BuildHelpPanel(root, [ref] {
         if (MenuLogic* l = ref.get()) l->OpenHelpPanel();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 #include <tuple>
 #include <variant>
 
@@ -14,17 +15,27 @@
 #include "app/StreamSink.h"
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
+#include "battle/PlayModeConfig.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
 #include "engine/Camera.h"
+#include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/EndAnimation.h"
-#include "frontend/PlayModeConfig.h"
+#include "frontend/EndChoices.h"
+#include "frontend/GameManager.h"
+#include "frontend/HandoffCover.h"
+#include "frontend/LaneReport.h"
+#include "frontend/MatchCode.h"
+#include "frontend/PauseMenu.h"
+#include "frontend/SoundControl.h"
+#include "frontend/TurnBanner.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
 #include "services/TypeName.h"
+#include "shop/HorseDesc.h"
 #include "shop/HorsePutter.h"
 #include "shop/Repo/RepoManager.h"
 #include "shop/ShopItem.h"
@@ -38,6 +49,10 @@ constexpr int kMatchScene = 1;
 constexpr int kRandomScene = 2;
 
 struct Refused {
+    std::string why;
+};
+// An `expect` line whose words are not on the screen.
+struct Unmet {
     std::string why;
 };
 
@@ -66,17 +81,20 @@ class Match {
     // Chooses the mode in the menu as a player does (its buttons, then its transition) and
     // waits for the match scene. Without a mode the standard match scene opens on its own, with
     // the core's presets.
-    void Load(const std::optional<PlayMode>& mode, std::optional<AI::AIMode> level) {
-        ended_ = false;
-        resultPrinted_ = false;
-        winner_ = Team::None;
-        scoreA_ = scoreB_ = 0;
+    // `replay`: the match starts from the code's random state and the run's random-mode level.
+    void Load(const std::optional<PlayMode>& mode, std::optional<AI::AIMode> level,
+              const MatchCodes::MatchCode* replay = nullptr) {
         int scene = kMatchScene;
         if (mode) {
             if (!AtMenu()) {
                 runner_.world().LoadSceneNow(kMenuScene);
                 runner_.Frame();
             }
+            if (replay)
+                if (auto* config = Services::ServiceLocator::Get<Cores::PlayModeConfig>()) {
+                    config->replayRandomState = replay->randomState;
+                    config->randomModeDifficulty = replay->randomModeLevel;
+                }
             std::vector<std::string> clicks;
             switch (*mode) {
                 case PlayMode::TwoPlayers:
@@ -110,6 +128,19 @@ class Match {
         } else {
             runner_.world().LoadSceneNow(scene);
         }
+        Attach(scene);
+    }
+
+    // The match scene `scene` has just been loaded: its first frame runs, then the runner finds
+    // the core and the shop and listens for the match's end.
+    void Attach(int scene) {
+        ended_ = false;
+        finalCode_.reset();
+        resultPrinted_ = false;
+        leftToMenu_ = false;
+        winner_ = Team::None;
+        scoreA_ = scoreB_ = 0;
+        laneLines_.clear();
         runner_.Frame();
         core_ = Services::ServiceLocator::Get<GameCore>();
         if (scene == kRandomScene)
@@ -117,14 +148,19 @@ class Match {
         else
             shop_ = ShopFront(Services::ServiceLocator::Get<Shop::ShopManager>());
         if (auto* bus = Services::ServiceLocator::Get<Services::EventSystem>())
-            bus->AddListener(Services::EEvent::OnGameEnd,
-                             engine::Callback<Team>([this](Team winner) {
-                                 // The end scene destroys the core: keep its final scores.
-                                 winner_ = winner;
-                                 scoreA_ = core_ ? core_->GetScore(Team::A) : 0;
-                                 scoreB_ = core_ ? core_->GetScore(Team::B) : 0;
-                                 ended_ = true;
-                             }));
+            bus->AddListener(
+                Services::EEvent::OnGameEnd, engine::Callback<Team>([this](Team winner) {
+                    // The end scene destroys the core: keep its final scores.
+                    winner_ = winner;
+                    scoreA_ = core_ ? core_->GetScore(Team::A) : 0;
+                    scoreB_ = core_ ? core_->GetScore(Team::B) : 0;
+                    if (auto* recorder = core_ ? core_->GetComponent<LaneRecorder>() : nullptr) {
+                        recorder->Finish();
+                        laneLines_ = recorder->Lines();
+                    }
+                    if (core_) finalCode_ = MatchCodes::FromMatch(*core_);
+                    ended_ = true;
+                }));
         if (!core_ || !shop_) throw std::runtime_error("the match scene has no game core or shop");
     }
 
@@ -165,9 +201,56 @@ class Match {
                     if (!AtMenu()) throw Refused{"choose a mode in the menu: go to the menu first"};
                     Load(c.mode, c.level);
                     break;
+                case K::Handoff:
+                    Handoff();
+                    break;
+                case K::Pause:
+                    Pause();
+                    break;
+                case K::Resume:
+                    Resume();
+                    break;
+                case K::Restart:
+                    Restart();
+                    break;
+                case K::Quit:
+                    Quit();
+                    break;
+                case K::Inspect:
+                    Inspect(c.team, c.lane);
+                    break;
+                case K::InspectCard:
+                    InspectCard(c.horse);
+                    break;
+                case K::Rematch:
+                    Replay("RematchButton", "the end scene has no rematch button");
+                    break;
+                case K::Next:
+                    Replay("NextButton", "no next level is offered");
+                    break;
+                case K::ExpectBanner:
+                    ExpectBanner(c.text);
+                    break;
+                case K::ExpectEnd:
+                    ExpectEnd(c.text);
+                    break;
+                case K::Sound:
+                    Sound(c.music, c.on);
+                    break;
+                case K::ExpectMusic:
+                    ExpectMusic(c.line, c.piece);
+                    break;
+                case K::Code:
+                    out_ << "code: " << MatchCodes::Encode(Code(), MatchCodes::ContentDigest())
+                         << "\n";
+                    break;
             }
         } catch (const Refused& r) {
             out_ << fmt::format("script line {}: refused: {}\n", c.line, r.why);
+            return false;
+        } catch (const Unmet& u) {
+            expectationFailed_ = true;
+            out_ << fmt::format("script line {}: expected: {}\n", c.line, u.why);
             return false;
         }
         return true;
@@ -200,12 +283,86 @@ class Match {
     }
 
     bool ended() const { return ended_; }
+    // The run left its last match for the menu (`quit`): nothing is unfinished.
+    bool leftToMenu() const { return leftToMenu_; }
     std::tuple<int, int, Team> Result() const { return {scoreA_, scoreB_, winner_}; }
+    bool expectationFailed() const { return expectationFailed_; }
+
+    // The match so far: the whole of it once it has ended.
+    MatchCodes::MatchCode Code() {
+        if (finalCode_) return *finalCode_;
+        if (!core_) throw Refused{"there is no match"};
+        MatchCodes::MatchCode code = MatchCodes::FromMatch(*core_);
+        if (code.started)
+            code.fightFrames = static_cast<int>(runner_.world().time().frameCount - startFrame_);
+        return code;
+    }
+
+    // Plays a match code's moves as a player makes them; the first one the game refuses ends
+    // the replay with the reason.
+    std::optional<std::string> Replay(const MatchCodes::MatchCode& code) {
+        if (!core_ || core_->startRandomState != code.randomState)
+            return "the match did not start from the code's random state";
+        for (std::size_t i = 0; i < code.moves.size(); ++i) {
+            const MatchCodes::Move& m = code.moves[i];
+            auto refused = [&](const std::string& why) {
+                return fmt::format("move {} of the match code ({}) is refused: {}", i + 1,
+                                   MatchCodes::Describe(m), why);
+            };
+            try {
+                const Team team = shop().curTeam();
+                if (m.lane == MatchCodes::Move::kRefused) {
+                    try {
+                        Pick(team, m.horse);
+                    } catch (const Refused& r) {
+                        if (r.why.starts_with("too few coins")) continue;
+                        throw;
+                    }
+                    return refused("the purchase went through");
+                }
+                Pick(team, m.horse);
+                if (m.lane == MatchCodes::Move::kUndone)
+                    Undo(team);
+                else
+                    Place(team, m.lane);
+            } catch (const Refused& r) {
+                return refused(r.why);
+            }
+        }
+        if (!code.started) return std::nullopt;
+        try {
+            Start();
+        } catch (const Refused& r) {
+            return fmt::format("the fight of the match code cannot start: {}", r.why);
+        }
+        if (code.fightFrames)
+            runner_.Frames(*code.fightFrames);
+        else
+            End();
+        return std::nullopt;
+    }
+
+    // As the sound control does; `sound` lines before the first move hold from the start.
+    void Sound(bool music, bool on) {
+        const auto setting = music ? SoundToggle::Setting::Music : SoundToggle::Setting::Effects;
+        if (SoundToggle::IsOn(setting) == on) return;
+        // Where the control is on screen (the menu, the pause overlay), it is clicked.
+        for (engine::Behaviour* b : runner_.world().behaviours()) {
+            auto* toggle = dynamic_cast<SoundToggle*>(b);
+            if (!toggle || toggle->setting != setting || !toggle->isActiveAndEnabled()) continue;
+            runner_.Click(ScreenCentre(toggle->gameObject()));
+            if (SoundToggle::IsOn(setting) != on)
+                throw Refused{"the sound control did not respond"};
+            return;
+        }
+        SoundToggle::Set(setting, on);
+    }
 
     // The finished match's result, once (`menu` prints it when it leaves the end scene).
     void PrintResult() {
         if (resultPrinted_) return;
         resultPrinted_ = true;
+        for (const std::string& line : laneLines_) out_ << line << "\n";
         out_ << fmt::format("result: A={} B={} winner={}\n", scoreA_, scoreB_, ToText(winner_));
     }
 
@@ -232,6 +389,8 @@ class Match {
 
     void RequireTurn(Team team) {
         if (ended_ || !core_) throw Refused{"the match is over"};
+        // The next side takes the device: a move while the hand-off cover is up taps it first.
+        LiftCover();
         if (core_->currentState != GameState::Shopping) throw Refused{"the fight has begun"};
         auto* p = putter();
         engine::Button* start = core_->startButton.get();
@@ -259,16 +418,20 @@ class Match {
         return best;
     }
 
+    // The card panel, opened through the open button unless it is open.
+    void OpenPanel() {
+        WaitForSlides();
+        if (shop().ifShow()) return;
+        ClickOpenButton();
+        WaitForSlides();
+        if (!shop().ifShow()) throw Refused{"the shop did not open"};
+    }
+
     void Pick(Team team, const std::optional<EHorse>& kind) {
         RequireTurn(team);
         if (held())
             throw Refused{fmt::format("{} already holds a horse: place it or undo", ToText(team))};
-        WaitForSlides();
-        if (!shop().ifShow()) {
-            ClickOpenButton();
-            WaitForSlides();
-            if (!shop().ifShow()) throw Refused{"the shop did not open"};
-        }
+        OpenPanel();
         Shop::ShopItem* card = Card(kind);
         runner_.Click(ScreenCentre(card->gameObject()));
         if (!held()) {
@@ -323,6 +486,16 @@ class Match {
             throw Refused{"the start button is not shown"};
         runner_.Click(ScreenCentre(button->gameObject()));
         if (core_->currentState != GameState::Fighting) throw Refused{"the fight did not start"};
+        startFrame_ = runner_.world().time().frameCount;
+    }
+
+    // The pause button, pressed as a player does.
+    void ExpectMusic(int line, const std::string& piece) {
+        std::string heard = runner_.world().musicHeard();
+        if (heard == piece) return;
+        expectationFailed_ = true;
+        out_ << fmt::format("script line {}: expected music {}, heard {}\n", line,
+                            piece.empty() ? "none" : piece, heard.empty() ? "none" : heard);
     }
 
     void Wait(double seconds) { runner_.RunSeconds(seconds, Frames(seconds) * 2); }
@@ -411,6 +584,208 @@ class Match {
         return t ? t->gameObject() : nullptr;
     }
 
+    // The component `T` on the root object `name` of the active scene, or null.
+    template <typename T>
+    T* SceneComponent(const char* name) {
+        engine::Scene* scene = runner_.world().activeScene();
+        engine::GameObject* obj = scene ? scene->FindObject(name) : nullptr;
+        return obj ? obj->GetComponent<T>() : nullptr;
+    }
+    HandoffCover* Cover() { return SceneComponent<HandoffCover>("HandoffCanvas"); }
+    PauseMenu* PauseOverlay() { return SceneComponent<PauseMenu>("PauseCanvas"); }
+
+    // Taps the hand-off cover, if it is up, and waits until it has lifted (it stays while a
+    // face-down horse is still fading).
+    bool LiftCover() {
+        HandoffCover* cover = Cover();
+        if (!cover || !cover->shown()) return false;
+        runner_.Click({engine::kScreenWidth / 2, engine::kScreenHeight / 2});
+        runner_.RunUntil([&] { return !cover->shown(); }, Frames(3));
+        return true;
+    }
+
+    void Handoff() {
+        if (!LiftCover()) throw Refused{"no hand-off cover is shown"};
+    }
+
+    void RequireMatch() {
+        if (!core_ || EndSceneLoaded() || AtMenu()) throw Refused{"no match is being played"};
+    }
+
+    // The overlay's button `name`, clicked.
+    void ClickPauseButton(PauseMenu* pause, const char* name) {
+        engine::Transform* t =
+            pause->overlay ? pause->overlay->transform()->Find(std::string("Panel/Rows/") + name)
+                           : nullptr;
+        if (!t) {
+            // Rows are numbered; find the button by name under any of them.
+            engine::Transform* rows =
+                pause->overlay ? pause->overlay->transform()->Find("Panel/Rows") : nullptr;
+            for (engine::Transform* row :
+                 rows ? rows->children() : std::vector<engine::Transform*>{})
+                if ((t = row->Find(name))) break;
+        }
+        if (!t) throw Refused{fmt::format("the pause overlay has no {}", name)};
+        runner_.Click(ScreenCentre(t->gameObject()));
+    }
+
+    void Pause() {
+        RequireMatch();
+        PauseMenu* pause = PauseOverlay();
+        if (!pause) throw Refused{"the match has no pause overlay"};
+        if (pause->shown()) throw Refused{"the game is paused already"};
+        // Escape, as on a keyboard (the phone's back key does the same).
+        runner_.PressKey("Escape");
+        runner_.Frame();
+        runner_.ReleaseKey("Escape");
+        runner_.Frame();
+        if (!pause->shown()) throw Refused{"the pause overlay did not open"};
+    }
+
+    void Resume() {
+        RequireMatch();
+        PauseMenu* pause = PauseOverlay();
+        if (!pause || !pause->shown()) throw Refused{"the game is not paused"};
+        ClickPauseButton(pause, "ResumeButton");
+        if (pause->shown()) throw Refused{"the pause overlay did not close"};
+    }
+
+    // Opens the pause overlay unless it is open, and clicks one of its buttons; waits for the
+    // scene that the button loads.
+    void LeaveThroughPause(const char* button, int scene) {
+        RequireMatch();
+        PauseMenu* pause = PauseOverlay();
+        if (!pause) throw Refused{"the match has no pause overlay"};
+        if (!pause->shown()) Pause();
+        long switches = engine::SceneManager::sceneSwitchCount();
+        ClickPauseButton(pause, button);
+        if (!runner_.RunUntil(
+                [&] {
+                    return engine::SceneManager::sceneSwitchCount() != switches &&
+                           SceneIndex() == scene;
+                },
+                Frames(5)))
+            throw Refused{"the scene did not change"};
+        core_ = nullptr;
+        shop_ = ShopFront();
+    }
+
+    void Restart() {
+        int scene = SceneIndex();
+        LeaveThroughPause("RestartButton", scene);
+        Attach(scene);
+    }
+
+    // Leaves the match for the menu and prints what the run still holds, as after `menu`.
+    void Quit() {
+        LeaveThroughPause("MenuButton", kMenuScene);
+        runner_.Frame();
+        runner_.backend().playedSounds.clear();
+        ended_ = false;
+        leftToMenu_ = true;
+        PrintHoldings();
+    }
+
+    // A long press (the pointer held down for longer than a long press, then released) on that
+    // side's marker of the lane: the horse's tooltip shows and stays while the finger rests.
+    void Inspect(Team team, int lane) {
+        RequireMatch();
+        if (core_->currentState != GameState::Shopping)
+            throw Refused{"tooltips show only while shopping"};
+        LiftCover();
+        Road* road = core_->roadManager ? core_->roadManager->GetRoad(lane) : nullptr;
+        Horse* horse = road ? road->GetHorse(team) : nullptr;
+        if (!horse) throw Refused{fmt::format("{} has no horse on lane {}", ToText(team), lane)};
+        LongPress(MarkerPoint(team, lane));
+        auto* desc = horse->GetComponent<HorseDesc>();
+        engine::RectTransform* box = desc ? desc->root.get() : nullptr;
+        if (!box || !box->gameObject()->activeInHierarchy())
+            throw Refused{fmt::format("lane {}'s horse of {} shows no tooltip{}", lane,
+                                      ToText(team), horse->ifHiding ? " (face down)" : "")};
+    }
+
+    void LongPress(engine::Vec2 at) {
+        runner_.MovePointer(at);
+        runner_.PointerDown(at);
+        runner_.Frame();
+        runner_.RunSeconds(engine::kLongPressSeconds + 0.1, Frames(1) * 4);
+        runner_.PointerUp(at);
+        runner_.Frames(2);
+    }
+
+    // A long press on a card of the open panel: its description shows, nothing is bought.
+    void InspectCard(const std::optional<EHorse>& kind) {
+        RequireMatch();
+        Team team = shop().curTeam();
+        RequireTurn(team);
+        if (held()) throw Refused{fmt::format("{} holds a horse: place it or undo", ToText(team))};
+        OpenPanel();
+        Shop::ShopItem* card = Card(kind);
+        LongPress(ScreenCentre(card->gameObject()));
+        if (held()) throw Refused{"the long press bought the horse"};
+        engine::GameObject* d = card->descRoot.get();
+        if (!d || !d->activeInHierarchy())
+            throw Refused{fmt::format("{}'s card shows no description", ToText(card->type))};
+    }
+
+    EndChoices* Choices() {
+        if (!EndSceneLoaded()) return nullptr;
+        return SceneComponent<EndChoices>("EndChoices");
+    }
+
+    // From the end scene into the next match through one of its buttons: prints the finished
+    // match's result first, as `menu` does.
+    void Replay(const char* buttonName, const char* missing) {
+        if (!ended_ || !EndScores().first) throw Refused{"the end scene is not shown"};
+        EndChoices* choices = Choices();
+        engine::GameObject* button = nullptr;
+        if (choices)
+            if (engine::Transform* t = choices->transform()->Find(buttonName))
+                button = t->gameObject();
+        if (!button || !button->activeInHierarchy()) throw Refused{missing};
+        int scene = -1;
+        long switches = engine::SceneManager::sceneSwitchCount();
+        runner_.Click(ScreenCentre(button));
+        if (!runner_.RunUntil(
+                [&] {
+                    scene = SceneIndex();
+                    return engine::SceneManager::sceneSwitchCount() != switches &&
+                           (scene == kMatchScene || scene == kRandomScene);
+                },
+                Frames(5)))
+            throw Refused{"the match did not load"};
+        runner_.backend().playedSounds.clear();
+        PrintResult();
+        core_ = nullptr;
+        shop_ = ShopFront();
+        Attach(scene);
+    }
+
+    // What the match screen says: the hand-off cover while it is up, else the turn banner.
+    void ExpectBanner(const std::string& text) {
+        std::string shown;
+        if (HandoffCover* cover = Cover(); cover && cover->shown()) {
+            shown = HandoffCover::CoverText(cover->next());
+        } else if (auto* banner = SceneComponent<TurnBanner>("BannerCanvas")) {
+            shown = banner->text();
+        } else {
+            throw Unmet{fmt::format("banner \"{}\", but no match screen is shown", text)};
+        }
+        if (shown.find(text) == std::string::npos)
+            throw Unmet{fmt::format("banner \"{}\", but it reads \"{}\"", text, shown)};
+    }
+
+    // Waits for the end scene, then looks for the words among what it says.
+    void ExpectEnd(const std::string& text) {
+        runner_.RunUntil([&] { return ended_ && EndScores().first; }, Frames(5));
+        EndChoices* choices = ended_ && EndScores().first ? Choices() : nullptr;
+        if (!choices) throw Unmet{fmt::format("end \"{}\", but the end scene is not shown", text)};
+        std::vector<std::string> texts = choices->ScreenTexts();
+        for (const std::string& t : texts)
+            if (t.find(text) != std::string::npos) return;
+        throw Unmet{fmt::format("end \"{}\", but it says \"{}\"", text, fmt::join(texts, " / "))};
+    }
+
     std::ostream& out_;
     // Declared before the runner, so that it outlives the world that writes to it: the world's
     // teardown runs every object's OnDisable and OnDestroy, which may log.
@@ -422,7 +797,12 @@ class Match {
     // Team B is the computer (against the computer and in the random mode).
     bool computer_ = false;
     bool ended_ = false;
+    bool expectationFailed_ = false;
     bool resultPrinted_ = false;
+    bool leftToMenu_ = false;
+    std::vector<std::string> laneLines_;
+    long startFrame_ = 0;
+    std::optional<MatchCodes::MatchCode> finalCode_;
     Team winner_ = Team::None;
     int scoreA_ = 0;
     int scoreB_ = 0;
@@ -452,6 +832,34 @@ std::string ScriptLine(const ScriptCommand& c) {
             return "end";
         case K::Menu:
             return "menu";
+        case K::Handoff:
+            return "handoff";
+        case K::Pause:
+            return "pause";
+        case K::Resume:
+            return "resume";
+        case K::Restart:
+            return "restart";
+        case K::Quit:
+            return "quit";
+        case K::Inspect:
+            return fmt::format("inspect {} {}", ToText(c.team), c.lane);
+        case K::InspectCard:
+            return fmt::format("inspect card {}", kind());
+        case K::Rematch:
+            return "rematch";
+        case K::Next:
+            return "next";
+        case K::ExpectBanner:
+            return "expect banner " + c.text;
+        case K::ExpectEnd:
+            return "expect end " + c.text;
+        case K::Sound:
+            return fmt::format("sound {} {}", c.music ? "music" : "effects", c.on ? "on" : "off");
+        case K::ExpectMusic:
+            return fmt::format("expect music {}", c.piece.empty() ? "none" : c.piece);
+        case K::Code:
+            return "code";
         case K::Mode:
             break;
     }
@@ -509,6 +917,41 @@ MatchOutcome PlayMatch(const RunnerOptions& options, const Script& setup, const 
     return outcome;
 }
 
+int RunReplay(const RunnerOptions& options, std::string_view text, std::ostream& out,
+              std::ostream& err) {
+    // The output is held back until the whole replay has run: a code whose moves the game
+    // refuses prints its reason alone, never part of a wrong match.
+    std::ostringstream held;
+    int result = kRunOk;
+    {
+        Match match(options, kDefaultSeed, held);
+        // The digest is of the data files the match would load.
+        auto decoded = MatchCodes::Decode(text, MatchCodes::ContentDigest());
+        if (auto* error = std::get_if<MatchCodes::CodeError>(&decoded)) {
+            err << error->why << "\n";
+            return kRunBadScript;
+        }
+        const MatchCodes::MatchCode& code = std::get<MatchCodes::MatchCode>(decoded);
+        const PlayMode mode = code.mode == MatchCodes::Mode::Random     ? PlayMode::Random
+                              : code.mode == MatchCodes::Mode::Computer ? PlayMode::Computer
+                                                                        : PlayMode::TwoPlayers;
+        match.Load(mode, code.level, &code);
+        if (auto why = match.Replay(code)) {
+            err << *why << "\n";
+            return kRunBadScript;
+        }
+        if (options.atEnd) options.atEnd(match.world());
+        if (match.ended()) {
+            match.PrintResult();
+        } else {
+            held << "result: unfinished\n";
+            result = kRunUnfinished;
+        }
+    }
+    out << held.str();
+    return result;
+}
+
 int RunScript(const RunnerOptions& options, std::ostream& out) {
     auto parsed = ParseScript(options.scriptText);
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
@@ -519,6 +962,9 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
     std::uint64_t seed = options.seed.value_or(script.seed.value_or(kDefaultSeed));
 
     Match match(options, seed, out);
+    engine::SoundSettings& sound = match.world().sound();
+    sound.music = script.musicOn.value_or(sound.music);
+    sound.effects = script.effectsOn.value_or(sound.effects);
     match.Load(script.mode, script.level);
     for (const ScriptCommand& c : script.commands) {
         match.Run(c);
@@ -526,12 +972,12 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
         if (c.kind == ScriptCommand::Kind::End && !match.ended()) break;
     }
     if (options.atEnd) options.atEnd(match.world());
-    if (!match.ended()) {
+    if (!match.ended() && !match.leftToMenu()) {
         out << "result: unfinished\n";
-        return kRunUnfinished;
+        return match.expectationFailed() ? kRunExpectationFailed : kRunUnfinished;
     }
-    match.PrintResult();
-    return kRunOk;
+    if (match.ended()) match.PrintResult();
+    return match.expectationFailed() ? kRunExpectationFailed : kRunOk;
 }
 
 }  // namespace fivelanes

@@ -7,8 +7,9 @@
 // `menu` line returns from the end scene to the menu: it prints that match's result and
 // "menu: <n> objects, <n> behaviours, <n> routines, services: <classes>", what the run still
 // holds, and the next `mode` line starts another match. A move the game refuses is reported as
-// "script line N: refused: <why>" and the script goes on. The same script and seed give the same
-// output, byte for byte.
+// "script line N: refused: <why>" and the script goes on; so does an `expect` line that does not
+// hold, reported as "script line N: expected …", after which the run exits with 4. The same script
+// and seed give the same output, byte for byte.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "app/Script.h"
 
@@ -30,6 +32,8 @@ inline constexpr int kRunOk = 0;
 inline constexpr int kRunFailed = 1;
 inline constexpr int kRunBadScript = 2;
 inline constexpr int kRunUnfinished = 3;
+// An `expect` line did not hold ("script line N: expected …, heard …").
+inline constexpr int kRunExpectationFailed = 4;
 
 struct RunnerOptions {
     std::string scriptText;
@@ -49,6 +53,11 @@ inline constexpr std::uint64_t kDefaultSeed = 5489;
 inline constexpr double kEndTimeout = 600;
 
 int RunScript(const RunnerOptions& options, std::ostream& out);
+// Replays a match code as the runner plays a script, with the same output. A text that is no
+// code of this version, or a code with a move the game refuses, prints one line naming why to
+// `err` and nothing to `out`, and returns kRunBadScript.
+int RunReplay(const RunnerOptions& options, std::string_view code, std::ostream& out,
+              std::ostream& err);
 
 // What a player at the device sees when it is asked for a move: whose turn the shop gives, each
 // side's coins and horses, and every lane's horses (a face-down horse is marked hidden; its kind

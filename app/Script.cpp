@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <charconv>
 
 namespace fivelanes {
@@ -96,6 +97,8 @@ void ReadMode(const WordList& w, PlayMode& mode, std::optional<AI::AIMode>& leve
     }
 }
 
+using K = ScriptCommand::Kind;
+
 // What one line adds to the script: a move appended to the commands, or a setting of the match.
 struct LineContext {
     Script& script;
@@ -108,7 +111,13 @@ void ReadModeLine(const WordList& w, LineContext& at) {
     std::optional<AI::AIMode> level;
     ReadMode(w, mode, level);
     Script& script = at.script;
-    if (!script.commands.empty() && script.commands.back().kind == ScriptCommand::Kind::Menu) {
+    // Sound lines and checks may stand between `menu` (or `quit`) and the next match's `mode`.
+    auto last = std::find_if(script.commands.rbegin(), script.commands.rend(), [](const auto& c) {
+        return c.kind != ScriptCommand::Kind::Sound && c.kind != ScriptCommand::Kind::ExpectMusic &&
+               c.kind != ScriptCommand::Kind::Code;
+    });
+    if (last != script.commands.rend() &&
+        (last->kind == ScriptCommand::Kind::Menu || last->kind == ScriptCommand::Kind::Quit)) {
         // The next match of the run, chosen in the menu.
         at.command.kind = ScriptCommand::Kind::Mode;
         at.command.mode = mode;
@@ -116,11 +125,33 @@ void ReadModeLine(const WordList& w, LineContext& at) {
         return;
     }
     if (!script.commands.empty())
-        throw Fail{"mode must come before the first move or right after menu"};
+        throw Fail{"mode must come before the first move or right after menu or quit"};
     script.mode = mode;
     // The random mode starts at the record's own level (Easy) unless named.
     script.level = level.value_or(AI::AIMode::Easy);
     at.setting = true;
+}
+
+// sound music|effects on|off: a setting of the run before the first move, later a move.
+void ReadSoundLine(const WordList& w, LineContext& at) {
+    bool music = false;
+    if (w[1] == "music")
+        music = true;
+    else if (w[1] != "effects")
+        throw Fail{fmt::format("unknown sound \"{}\" (music or effects)", w[1])};
+    bool on = false;
+    if (w[2] == "on")
+        on = true;
+    else if (w[2] != "off")
+        throw Fail{fmt::format("\"{}\" is not on or off", w[2])};
+    if (at.script.commands.empty()) {
+        (music ? at.script.musicOn : at.script.effectsOn) = on;
+        at.setting = true;
+        return;
+    }
+    at.command.kind = K::Sound;
+    at.command.music = music;
+    at.command.on = on;
 }
 
 // One entry per command word: how many words the line has (0: the reader checks), its usage and
@@ -133,6 +164,45 @@ struct CommandEntry {
 };
 
 using K = ScriptCommand::Kind;
+
+// inspect A|B LANE · inspect card KIND|cheapest
+void ReadInspect(const WordList& w, LineContext& at) {
+    if (w[1] == "card") {
+        at.command.kind = K::InspectCard;
+        at.command.horse = ReadKind(w[2]);
+        return;
+    }
+    at.command.kind = K::Inspect;
+    at.command.team = ReadTeam(w[1]);
+    at.command.lane = ReadLane(w[2]);
+}
+
+// expect music NAME|none · expect banner TEXT · expect end TEXT (TEXT: the rest of the line, its
+// words joined by one space).
+void ReadExpect(const WordList& w, LineContext& at) {
+    constexpr const char* usage = "expect music NAME|none, expect banner TEXT or expect end TEXT";
+    if (w.size() < 3) throw Fail{fmt::format("expected \"{}\"", usage)};
+    if (w[1] == "music") {
+        Arity(w, 3, "expect music NAME|none");
+        at.command.kind = K::ExpectMusic;
+        at.command.piece = w[2] == "none" ? std::string{} : std::string(w[2]);
+        return;
+    }
+    if (w[1] == "banner")
+        at.command.kind = K::ExpectBanner;
+    else if (w[1] == "end")
+        at.command.kind = K::ExpectEnd;
+    else
+        throw Fail{fmt::format("unknown expectation \"{}\" (music, banner or end)", w[1])};
+    for (std::size_t i = 2; i < w.size(); ++i)
+        at.command.text += (i > 2 ? " " : "") + std::string(w[i]);
+}
+
+// A command of one word that only says which it is.
+template <K kind>
+void ReadWord(const WordList&, LineContext& at) {
+    at.command.kind = kind;
+}
 
 constexpr CommandEntry kCommands[] = {
     {"seed", 2, "seed N",
@@ -179,6 +249,17 @@ constexpr CommandEntry kCommands[] = {
      }},
     {"end", 1, "end", [](const WordList&, LineContext& at) { at.command.kind = K::End; }},
     {"menu", 1, "menu", [](const WordList&, LineContext& at) { at.command.kind = K::Menu; }},
+    {"handoff", 1, "handoff", ReadWord<K::Handoff>},
+    {"pause", 1, "pause", ReadWord<K::Pause>},
+    {"resume", 1, "resume", ReadWord<K::Resume>},
+    {"restart", 1, "restart", ReadWord<K::Restart>},
+    {"quit", 1, "quit", ReadWord<K::Quit>},
+    {"inspect", 3, "inspect A|B LANE or inspect card KIND|cheapest", ReadInspect},
+    {"rematch", 1, "rematch", ReadWord<K::Rematch>},
+    {"next", 1, "next", ReadWord<K::Next>},
+    {"sound", 3, "sound music|effects on|off", ReadSoundLine},
+    {"code", 1, "code", [](const WordList&, LineContext& at) { at.command.kind = K::Code; }},
+    {"expect", 0, nullptr, ReadExpect},
 };
 
 const CommandEntry& FindCommand(std::string_view word) {

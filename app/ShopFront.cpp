@@ -1,5 +1,6 @@
 #include "app/ShopFront.h"
 
+#include "services/ServiceLocator.h"
 #include "shop/HorsePutter.h"
 #include "shop/Repo/RepoItem.h"
 #include "shop/Repo/RepoManager.h"
@@ -10,6 +11,12 @@ namespace fivelanes {
 
 ShopFront::ShopFront(Shop::ShopManager* shop) : shop_(shop) {}
 ShopFront::ShopFront(Shop::Repo::RepoManager* repo) : repo_(repo) {}
+
+ShopFront ShopFront::Active() {
+    if (auto* repo = Services::ServiceLocator::TryGet<Shop::Repo::RepoManager>())
+        return ShopFront(repo);
+    return ShopFront(Services::ServiceLocator::TryGet<Shop::ShopManager>());
+}
 
 Shop::HorsePutter* ShopFront::putter() const {
     if (auto* s = shop_.get()) return s->horsePutter.get();

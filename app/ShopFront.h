@@ -26,6 +26,9 @@ class ShopFront {
     explicit ShopFront(Shop::ShopManager* shop);
     explicit ShopFront(Shop::Repo::RepoManager* repo);
 
+    // The match's shop, whichever of the two the scene has (empty without one).
+    static ShopFront Active();
+
     explicit operator bool() const { return shop_ || repo_; }
     bool isRepo() const { return static_cast<bool>(repo_); }
 

@@ -14,6 +14,7 @@ using engine::Transform;
 using namespace layout;
 
 constexpr engine::Rgba kInk{0.16f, 0.1f, 0.05f, 1};
+constexpr engine::Rgba kTooltipShade{0.17f, 0.15f, 0.22f, 1};
 
 }  // namespace
 
@@ -54,22 +55,24 @@ void CardFace(GameObject* card, std::string price) {
 
     GameObject* bottom =
         Rect("BottomTexts", card->transform(), {0.5f, 0}, {0, 8}, {150, 56}, {0.5f, 0});
+    // Damage and speed as on the board: white digits on their badges.
     auto number = [&](const char* name, float x) {
-        GameObject* icon = Rect(name, bottom->transform(), {0.5f, 0.5f}, {x, 0}, {44, 44});
+        GameObject* icon = Rect(name, bottom->transform(), {0.5f, 0.5f}, {x, 0}, {56, 56});
         Picture(icon, name)->raycastTarget = false;
-        Label(Rect("Text", icon->transform(), {0.5f, 0.5f}, {36, 0}, {36, 52}), "", 34, kInk);
+        Label(Rect("Text", icon->transform(), {0.5f, 0.5f}, {0, 0}, {56, 56}), "", 36);
     };
-    number("Damage", -50);
-    number("Speed", 26);
+    number("Damage", -38);
+    number("Speed", 38);
 
     // The description pops up above the card; it never takes the pointer, so the neighbouring
     // cards stay reachable while it shows.
     GameObject* desc =
         Rect("DescriptionRoot", card->transform(), {0.5f, 1}, {0, 8}, {440, 240}, {0.5f, 0});
     GameObject* bg = Rect("DescBg", desc->transform(), {0.5f, 0.5f}, {0, 0}, {440, 240});
-    Picture(bg, "TooltipBox")->raycastTarget = false;
-    Label(Rect("DescText", bg->transform(), {0.5f, 0.5f}, {0, 0}, {400, 210}), "", 28, kInk,
-          engine::TextAnchor::UpperLeft);
+    // Darkened as the board's tooltip, so that the descriptions' coloured words read on it.
+    Picture(bg, "TooltipBox", kTooltipShade)->raycastTarget = false;
+    Label(Rect("DescText", bg->transform(), {0.5f, 0.5f}, {0, 0}, {400, 210}), "", 28,
+          widgets::kPaper, engine::TextAnchor::UpperLeft);
     desc->SetActive(false);
 }
 

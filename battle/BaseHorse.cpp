@@ -3,6 +3,8 @@
 #include <string>
 
 #include "battle/Horse.h"
+#include "battle/MatchSeams.h"
+#include "battle/Skill.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -11,8 +13,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "shop/HorseDesc.h"
-#include "skills/Skill.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ engine::GameObject* BuildBaseHorse(engine::Transform* parent) {
     base->AddComponent<engine::SpriteRenderer>()->sortingOrder = 9;
     root->AddComponent<engine::AudioSource>()->clip = engine::Resources::LoadSound("death");
     root->AddComponent<Horse>();
-    root->AddComponent<HorseDesc>()->descCanvas = HorseDesc::BoxTemplate();
+    if (const auto& attach = MatchSeams::Current().attachTooltip) attach(root);
 
     engine::GameObject::Create("Skill", root->transform())->AddComponent<Skill>();
 

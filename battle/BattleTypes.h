@@ -84,6 +84,12 @@ constexpr Team OpponentTeam(Team team) {
     return team == Team::A ? Team::B : team == Team::B ? Team::A : Team::None;
 }
 
+// A damage or speed sum held at the 32-bit bounds instead of wrapping.
+constexpr std::int32_t SaturateToInt32(std::int64_t v) {
+    constexpr std::int64_t lo = INT32_MIN, hi = INT32_MAX;
+    return static_cast<std::int32_t>(v < lo ? lo : v > hi ? hi : v);
+}
+
 template <>
 struct engine::EnumNames<EHorse> {
     static constexpr std::string_view Name(EHorse e) { return ToText(e); }

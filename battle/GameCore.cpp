@@ -4,26 +4,14 @@
 #include <string>
 
 #include "battle/HorseFactory.h"
+#include "battle/MatchSeams.h"
+#include "battle/PlayModeConfig.h"
 #include "battle/RoadManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
-#include "frontend/PlayModeConfig.h"
+#include "engine/World.h"
 #include "services/ServiceLocator.h"
-#include "shop/ShopManager.h"
-
-#if __has_include("ai/GameAI.h")
-#include "ai/GameAI.h"
-#define FIVELANES_HAVE_GAME_AI 1
-#endif
-#if __has_include("shop/Repo/RepoManager.h")
-#include "shop/Repo/RepoManager.h"
-#define FIVELANES_HAVE_REPO 1
-#endif
-#if __has_include("frontend/BGM.h")
-#include "frontend/BGM.h"
-#define FIVELANES_HAVE_BGM 1
-#endif
 
 namespace {
 engine::Transform* Require(engine::Transform* root, std::string_view path, std::string_view under) {
@@ -45,6 +33,19 @@ GameCore::~GameCore() = default;
 void GameCore::Awake() {
     Service::Awake();
     engine::GameObject::KeepAcrossLoads(gameObject());
+    // A replay starts the match from the random state its code carries; the state is taken
+    // here, where the match's own use of the random source begins.
+    engine::RandomSource& random = engine::World::current().random();
+    if (auto* config = Services::ServiceLocator::TryGet<Cores::PlayModeConfig>();
+        config && config->replayRandomState) {
+        random.SetState(*config->replayRandomState);
+        config->replayRandomState.reset();
+    }
+    startRandomState = random.State();
+}
+
+void GameCore::RecordMove(MatchMove move) {
+    if (auto* core = Services::ServiceLocator::TryGet<GameCore>()) core->moves.push_back(move);
 }
 
 void GameCore::Start() {
@@ -58,15 +59,13 @@ void GameCore::Start() {
         ifAI = config->IfAI();
         aiMode = config->AIMode();
         _ifRandom = config->IfRandom();
+        startRandomModeLevel = config->randomModeDifficulty;
         if (_ifRandom) aiMode = config->randomModeDifficulty;
         config->SetWinEvent(eventSystem.get());
     } else {
         engine::Log::Info("我没读到");
     }
-    if (!_ifRandom) {
-        shop = ServiceLocator::Get<Shop::ShopManager>();
-        ishop = shop;
-    }
+    if (!_ifRandom) ishop = FindShop(false);
     InitGame();
 }
 
@@ -84,15 +83,16 @@ void GameCore::InitGame() {
                            ->gameObject()
                            ->GetComponent<engine::Text>();
 
-    Shop::ShopManager* standard = shop.get();
+    if (_ifRandom) ishop = FindShop(true);
+    Shop::IShop* active = ishop.get();
     engine::GameObject* holderA = engine::GameObject::Create("PlayerA");
     playerA =
         std::make_shared<PlayerInfo>(10, Team::A, holderA->transform(),
-                                     standard ? standard->coinTextA.get() : nullptr, scoreTextA);
+                                     active ? active->CoinText(Team::A) : nullptr, scoreTextA);
     engine::GameObject* holderB = engine::GameObject::Create("PlayerB");
     playerB =
         std::make_shared<PlayerInfo>(10, Team::B, holderB->transform(),
-                                     standard ? standard->coinTextB.get() : nullptr, scoreTextB);
+                                     active ? active->CoinText(Team::B) : nullptr, scoreTextB);
     playerDic = {{Team::A, playerA}, {Team::B, playerB}};
 
     engine::Transform* start = Require(canvas->transform(), "StartButton", "UICanvas");
@@ -102,34 +102,21 @@ void GameCore::InitGame() {
     startButton->onClick.AddListener(engine::Callback<>(this, &GameCore::StartFight));
     start->gameObject()->SetActive(false);
 
-    if (_ifRandom) {
-#ifdef FIVELANES_HAVE_REPO
-        _repoManager = Services::ServiceLocator::Get<Shop::Repo::RepoManager>();
-        if (auto* repo = _repoManager.get()) {
-            playerA->coinText = repo->playerCoinText;
-            playerB->coinText = repo->aiCoinText;
-            repo->SetInfos(playerB, playerA);
-        }
-        ishop = _repoManager;
-#else
-        engine::Log::Error(
-            "GameCore: the random mode needs the repository, which this build lacks");
-#endif
-    } else if (standard) {
-        standard->SetPlayerInfo(playerDic);
-    }
+    if (active) active->SetPlayerInfo(playerDic);
 
     if (ifAI) {
-#ifdef FIVELANES_HAVE_GAME_AI
-        ai = std::make_shared<AI::GameAI>(playerB, aiMode, eventSystem.get(), roadManager.get(),
-                                          ishop.get(), horseFactory.get());
-        ai->SetEnabled(true);
-        engine::Log::Info("AI模式开始了:{0}", ai->ToString());
-        engine::Log::Info("{0}    {1}     {2}", playerB->ToString(), ai->aiTeam, ai->difficulty);
-#else
-        engine::Log::Error("GameCore: a computer opponent was asked for, but this build has none");
-#endif
+        const MatchSeams& seams = MatchSeams::Current();
+        if (seams.makeOpponent)
+            ai = seams.makeOpponent({playerB, aiMode, eventSystem.get(), roadManager.get(), active,
+                                     horseFactory.get()});
+        else
+            engine::Log::Error("GameCore: a computer opponent was asked for, but none is wired in");
     }
+}
+
+Shop::IShop* GameCore::FindShop(bool randomMode) const {
+    const MatchSeams& seams = MatchSeams::Current();
+    return seams.findShop ? seams.findShop(randomMode) : nullptr;
 }
 
 void GameCore::FightReady() {
@@ -139,6 +126,10 @@ void GameCore::FightReady() {
 
 void GameCore::StartFight() {
     currentState = GameState::Fighting;
+    // The fight's physics steps begin in step with the press: how long the sides took to buy
+    // does not shift the fight by a fraction of a step, so a replay of the same moves plays
+    // the same fight to the frame.
+    engine::World::current().time().physicsAccumulator = 0;
     engine::Log::Warning("进入对战阶段");
     if (auto* b = startButton.get()) b->gameObject()->SetActive(false);
     if (auto* rm = roadManager.get()) rm->OnStart();
@@ -169,11 +160,8 @@ void GameCore::LoadEndScene() {
         engine::SceneManager::LoadScene(kEndScene, engine::LoadSceneMode::Single);
 }
 
-// The win sound belongs to the sound service BGM, which lives with the front end; without it
-// the match ends silently.
+// The win sound belongs to the sound service, which lives with the front end; the world's seams
+// reach it.
 void GameCore::PlayWinSound() {
-#ifdef FIVELANES_HAVE_BGM
-    if (auto* bgm = Services::ServiceLocator::Get<BGM>())
-        if (auto* win = bgm->win.get()) win->Play();
-#endif
+    if (const auto& play = MatchSeams::Current().playWinSound) play();
 }

@@ -5,31 +5,34 @@
 // that nobody can buy, starts the lanes when it is pressed, keeps the scores, announces the
 // winner when every lane has ended and loads the end scene 0.7 s (game time) later. It survives
 // that scene load so that the end scene can read the scores; the end scene destroys it.
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
-#include "ai/AIConfig.h"
+#include "battle/AIMode.h"
 #include "battle/BattleTypes.h"
+#include "battle/IShop.h"
+#include "battle/MatchSeams.h"
 #include "battle/PlayerInfo.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "services/EventSystem.h"
 #include "services/SceneController.h"
 #include "services/Service.h"
-#include "shop/IShop.h"
 
 class HorseFactory;
 class RoadManager;
 
-namespace AI {
-class GameAI;
-}
-namespace Shop {
-class ShopManager;
-namespace Repo {
-class RepoManager;
-}
-}  // namespace Shop
+// One thing a player did in the shopping phase, in order, for the match code: a purchase (or
+// one refused for too few coins), where the bought horse went, or its undo. The computer's
+// purchases are not moves: they follow from the players' moves and the random source.
+struct MatchMove {
+    enum class Kind : std::uint8_t { Bought, Refused, Placed, Undone };
+    Kind kind = Kind::Bought;
+    EHorse horse = EHorse::None;  // Bought, Refused
+    int lane = 0;                 // Placed
+};
 
 class GameCore : public Services::Service {
   public:
@@ -46,16 +49,24 @@ class GameCore : public Services::Service {
     GameState currentState = GameState::Shopping;
     std::shared_ptr<PlayerInfo> playerA;
     std::shared_ptr<PlayerInfo> playerB;
-    engine::Ref<Shop::ShopManager> shop;
-    engine::Ref<Shop::Repo::RepoManager> _repoManager;
     engine::Ref<RoadManager> roadManager;  // injected
     engine::Ref<Services::SceneController> sceneController;
     engine::Ref<Services::EventSystem> eventSystem;
     engine::Ref<HorseFactory> horseFactory;  // injected
     std::map<Team, std::shared_ptr<PlayerInfo>> playerDic;
     engine::Ref<engine::Button> startButton;
-    std::shared_ptr<AI::GameAI> ai;  // owned here alone
+    // The computer opponent, made through the world's seams; owned here alone.
+    std::shared_ptr<Opponent> ai;
+    // The active shop: the standard one, or the repository in the random mode.
     engine::Ref<Shop::IShop> ishop;
+    // The random source's state when the match scene was built, and the players' moves since:
+    // with the mode they decide the match.
+    std::uint64_t startRandomState = 0;
+    // The random mode's level of the run when the match began (the end of a match logs it).
+    AI::AIMode startRandomModeLevel = AI::AIMode::Easy;
+    std::vector<MatchMove> moves;
+    // Appends a move to the match of the scene, if there is one.
+    static void RecordMove(MatchMove move);
 
     GameCore();
     ~GameCore() override;
@@ -82,4 +93,5 @@ class GameCore : public Services::Service {
 
   private:
     void PlayWinSound();
+    Shop::IShop* FindShop(bool randomMode) const;
 };

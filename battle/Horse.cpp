@@ -4,12 +4,12 @@
 #include <string>
 
 #include "battle/BaseHorse.h"
+#include "battle/Skill.h"
 #include "battle/StatusFactory.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "services/ServiceLocator.h"
-#include "skills/Skill.h"
 
 namespace {
 // 1/15 as the fades use it.
@@ -122,14 +122,15 @@ void Horse::RemoveStatus(EStatus tag) {
 }
 
 void Horse::CalcDamageAndSpeed() {
-    std::int32_t s = oriSpeed;
-    std::int32_t d = oriDamage;
+    // Summed wide and held at the 32-bit bounds: extreme values saturate instead of wrapping.
+    std::int64_t s = oriSpeed;
+    std::int64_t d = oriDamage;
     for (const auto& status : statuses) {
         s += status->speedBuffer;
         d += status->damageBuffer;
     }
-    speed = s;
-    damage = d;
+    speed = SaturateToInt32(s);
+    damage = SaturateToInt32(d);
     ResetText();
 }
 

@@ -5,14 +5,18 @@
 
 #include "battle/BaseHorse.h"
 #include "battle/Horse.h"
+#include "battle/Skill.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
-#include "skills/Skill.h"
 
 namespace {
 
 using nlohmann::json;
+
+// A kind's damage and speed: ample room for tuning, far from any overflow in the fight's sums.
+constexpr std::int32_t kMinStat = 0;
+constexpr std::int32_t kMaxStat = 99;
 
 struct RecordReader {
     const std::string& file;
@@ -31,6 +35,14 @@ struct RecordReader {
             n > std::numeric_limits<std::int32_t>::max())
             Fail(field, "out of the 32-bit range: " + v.dump());
         return static_cast<std::int32_t>(n);
+    }
+    // An integer within [lo, hi].
+    std::int32_t Int(const json& rec, const char* field, std::int32_t lo, std::int32_t hi) const {
+        std::int32_t n = Int(rec, field);
+        if (n < lo || n > hi)
+            Fail(field, std::to_string(n) + " is outside " + std::to_string(lo) + " to " +
+                            std::to_string(hi));
+        return n;
     }
     std::string Text(const json& rec, const char* field, const char* fallback) const {
         if (!rec.contains(field)) return fallback;
@@ -68,12 +80,13 @@ HorseAttriSO HorseAttriSO::FromJson(const json& j, const std::string& file) {
         if (*type == EHorse::None) r.Fail("type", "None has no catalogue record");
         horseUnit u;
         u.type = *type;
-        u.damage = r.Int(rec, "damage");
-        u.speed = r.Int(rec, "speed");
+        u.damage = r.Int(rec, "damage", kMinStat, kMaxStat);
+        u.speed = r.Int(rec, "speed", kMinStat, kMaxStat);
         u.price = r.Int(rec, "price");
         u.description = r.Text(rec, "description", "");
         u.skill = r.Text(rec, "skill", "Skill");
-        if (!IsSkillClassName(u.skill)) r.Fail("skill", "unknown skill class \"" + u.skill + "\"");
+        if (!SkillRegistry::Has(u.skill))
+            r.Fail("skill", "unknown skill class \"" + u.skill + "\"");
         so.horses.push_back(std::move(u));
     }
     return so;

@@ -8,11 +8,10 @@
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
 #include "battle/RoadManager.h"
+#include "battle/Skill.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "services/ServiceLocator.h"
-#include "shop/ShopManager.h"
-#include "skills/Skill.h"
 
 namespace {
 engine::Vec2 WorldXY(const engine::Ref<engine::Transform>& t) {
@@ -115,8 +114,7 @@ bool Road::SetHorse(Horse* horse) {
     GameCore* c = core.get();
     if (horse->horseTeam == Team::A && c && !c->ifAI && !c->_ifRandom) {
         horse->HideSelf();
-        if (auto* standard = dynamic_cast<Shop::ShopManager*>(shop.get()))
-            standard->SetCoinTextUnknown(horse->price);
+        if (Shop::IShop* s = shop.get()) s->SetCoinTextUnknown(horse->price);
     }
     if (Shop::IShop* s = shop.get()) s->NextRound();
     return true;
@@ -207,12 +205,13 @@ Team Road::HorseFight() {
         if (Skill* s = loser->skill.get()) s->OnDeath();
         stalemated = false;
     };
+    // The overflow is taken wide: a difference beyond the 32-bit range saturates.
     if (dA > dB) {
-        settle(a, b, dA - dB);
+        settle(a, b, SaturateToInt32(std::int64_t{dA} - dB));
         return Team::A;
     }
     if (dB > dA) {
-        settle(b, a, dB - dA);
+        settle(b, a, SaturateToInt32(std::int64_t{dB} - dA));
         return Team::B;
     }
     if (!stalemated)

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "battle/BattleTypes.h"
+#include "battle/IShop.h"
 #include "battle/RoadInfo.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
-#include "shop/IShop.h"
 #include "timer/Timers.h"
 
 class GameCore;

@@ -18,6 +18,16 @@ class Backend {
     virtual void Draw(World& /*world*/) {}
     // Starts a sound from `startTime` seconds into the clip.
     virtual void PlaySound(const AudioClip& /*clip*/, float /*startTime*/, float /*volume*/) {}
+
+    // Music voices: the engine starts one per piece and fades it by changing its volume each
+    // frame; the backend only plays. A voice id is positive and never reused; -1 means the
+    // voice could not start (no device, unreadable file), and the game goes on silent.
+    virtual int StartVoice(const AudioClip& /*clip*/, float /*volume*/, bool /*loop*/) {
+        return -1;
+    }
+    virtual void SetVoiceVolume(int /*voice*/, float /*volume*/) {}
+    virtual void SetVoicePaused(int /*voice*/, bool /*paused*/) {}
+    virtual void StopVoice(int /*voice*/) {}
 };
 
 }  // namespace engine

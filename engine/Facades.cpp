@@ -186,10 +186,24 @@ Scene* SceneManager::activeScene() {
 long SceneManager::sceneSwitchCount() {
     return World::current().sceneSwitches();
 }
-void SceneManager::LoadScene(int index, LoadSceneMode) {
-    World::current().RequestLoad(index);
+namespace {
+// Only single loads exist: an additive load would keep the active scene alongside the new one,
+// which the engine has no model of. Refused loudly rather than quietly loaded as single.
+bool RefuseAdditive(int index, LoadSceneMode mode) {
+    if (mode == LoadSceneMode::Single) return false;
+    Log::Error(
+        "Scene with build index {0} couldn't be loaded: additive loading is not supported, only "
+        "single",
+        index);
+    return true;
 }
-std::shared_ptr<LoadOperation> SceneManager::LoadSceneAsync(int index, LoadSceneMode) {
+}  // namespace
+bool SceneManager::LoadScene(int index, LoadSceneMode mode) {
+    if (RefuseAdditive(index, mode)) return false;
+    return World::current().RequestLoad(index);
+}
+std::shared_ptr<LoadOperation> SceneManager::LoadSceneAsync(int index, LoadSceneMode mode) {
+    if (RefuseAdditive(index, mode)) return nullptr;
     return World::current().RequestLoadAsync(index);
 }
 void SceneManager::Quit() {

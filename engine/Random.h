@@ -14,6 +14,9 @@ class RandomSource {
     int Range(int min, int max);
     // Float in [min, max].
     float Range(float min, float max);
+    // The whole state: a source set to a state it had goes on exactly as it went then.
+    std::uint64_t State() const { return state_; }
+    void SetState(std::uint64_t state) { state_ = state != 0 ? state : 0x2545F4914F6CDD1Dull; }
 
   private:
     std::uint64_t state_ = 0;

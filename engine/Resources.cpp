@@ -1,7 +1,9 @@
 #include "engine/Resources.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/Log.h"
 
@@ -31,6 +33,35 @@ fs::path ResourceStore::Resolve(const std::string& relative) const {
 }
 
 namespace {
+// The playing time of a PCM WAV file from its header: the data chunk's size over the byte rate
+// of its format chunk. 0 when the file is missing or not a WAV file.
+float WavSeconds(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char riff[12];
+    if (!in.read(riff, 12) || std::string_view(riff, 4) != "RIFF" ||
+        std::string_view(riff + 8, 4) != "WAVE")
+        return 0;
+    std::uint32_t byteRate = 0;
+    char header[8];
+    while (in.read(header, 8)) {
+        std::uint32_t size = 0;
+        for (int i = 7; i >= 4; --i) size = size << 8 | static_cast<unsigned char>(header[i]);
+        std::string_view id(header, 4);
+        if (id == "fmt " && size >= 16) {
+            char fmt[16];
+            if (!in.read(fmt, 16)) return 0;
+            for (int i = 11; i >= 8; --i)
+                byteRate = byteRate << 8 | static_cast<unsigned char>(fmt[i]);
+            in.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else if (id == "data") {
+            return byteRate > 0 ? static_cast<float>(static_cast<double>(size) / byteRate) : 0;
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    return 0;
+}
+
 nlohmann::json ReadJson(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ResourceError("cannot read " + file.string());
@@ -87,6 +118,7 @@ void ResourceStore::LoadManifest() {
         auto clip = std::make_shared<AudioClip>();
         clip->name = name;
         clip->file = Resolve(path.get<std::string>());
+        clip->length = WavSeconds(clip->file);
         sounds_[name] = clip;
     }
 }

@@ -24,7 +24,7 @@ struct Texture {
 struct AudioClip {
     std::string name;
     std::filesystem::path file;
-    float length = 0;
+    float length = 0;  // seconds, read from the WAV header (0 if it cannot be read)
 };
 
 // A failure to read or parse a data asset; the message names the file.

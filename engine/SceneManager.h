@@ -44,8 +44,10 @@ class SceneManager {
     static Scene* activeScene();
     // How many scene switches have happened; changes with every load that took effect.
     static long sceneSwitchCount();
-    // Loads at the end of this frame, replacing the active scene (Single is the only mode).
-    static void LoadScene(int index, LoadSceneMode mode = LoadSceneMode::Single);
+    // Loads at the end of this frame, replacing the active scene. Single is the only mode: an
+    // additive load is refused with an error, as is an index outside the build list (false,
+    // nothing loads; the async form returns no operation).
+    static bool LoadScene(int index, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<LoadOperation> LoadSceneAsync(
         int index, LoadSceneMode mode = LoadSceneMode::Single);
     static void Quit();

@@ -486,6 +486,8 @@ void World::Step(double realDeltaTime) {
 
     // 5. LateUpdate.
     Dispatch([](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });
+    // Music runs on real time and stops while the game is paused.
+    music_.Update(backend_, realDt, time_.timeScale <= 0, sound_.music);
 
     // 6. Drawing.
     if (backend_) backend_->Draw(*this);
@@ -502,14 +504,15 @@ void World::Step(double realDeltaTime) {
 
 // ---------------------------------------------------------------- scenes
 
-void World::RequestLoad(int index) {
+bool World::RequestLoad(int index) {
     if (index < 0 || index >= static_cast<int>(buildList_.size())) {
         Log::Error(
             "Scene with build index {0} couldn't be loaded because it is not in the build list",
             index);
-        return;
+        return false;
     }
     pendingLoad_ = index;
+    return true;
 }
 
 std::shared_ptr<LoadOperation> World::RequestLoadAsync(int index) {
@@ -571,7 +574,11 @@ void World::LoadSceneNow(int index) {
 }
 
 void World::PlaySound(const AudioClip& clip, float startTime, float volume) {
-    if (backend_) backend_->PlaySound(clip, startTime, volume);
+    if (backend_ && sound_.effects) backend_->PlaySound(clip, startTime, volume);
+}
+
+std::string World::musicHeard() const {
+    return sound_.music && time_.timeScale > 0 ? music_.wanted() : std::string{};
 }
 
 }  // namespace engine

@@ -7,18 +7,22 @@
 //   1. input (and the UI pointer events)   2. Start of components not started yet
 //   3. physics steps: FixedUpdate, kinematic moves, routines waiting for a physics step
 //   4. Update; routines waiting for the next frame, for time, for a condition; delayed calls;
-//      animators   5. LateUpdate   6. drawing   7. routines waiting for the end of the frame
+//      animators   5. LateUpdate, then the music follows   6. drawing   7. routines waiting for the
+//      end of the frame
 //   8. deferred destruction, then a pending scene switch
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Music.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
@@ -72,7 +76,8 @@ class World {
     const std::vector<SceneEntry>& buildList() const { return buildList_; }
     // Loads a scene at once (outside the frame), for start-up and tests.
     void LoadSceneNow(int index);
-    void RequestLoad(int index);
+    // False (with the error logged) for an index outside the build list.
+    bool RequestLoad(int index);
     std::shared_ptr<LoadOperation> RequestLoadAsync(int index);
     Scene* activeScene() const { return active_.get(); }
     // Counts scene switches; a new scene may reuse the old one's address, this never repeats.
@@ -87,9 +92,24 @@ class World {
     RandomSource& random() { return random_; }
     ResourceStore& resources() { return resources_; }
     UiDispatcher& ui() { return *ui_; }
+    // Music on/off and effects on/off, for the whole run.
+    SoundSettings& sound() { return sound_; }
+    MusicPlayer& music() { return music_; }
+    // The piece the player hears now, "" when none: nothing asked for, music off, or the game
+    // paused (time scale 0).
+    std::string musicHeard() const;
     void AddLogSink(LogSink* sink);
     void RemoveLogSink(LogSink* sink);
     void WriteLog(const LogEntry& entry);
+
+    // State that the layers above the engine keep per world (their registries, the service map,
+    // the timer driver): one T per world, made on first use, freed after the world's objects.
+    template <typename T>
+    T& State() {
+        std::shared_ptr<void>& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
     // --- used by the object model ---
     void BeginBuild() { ++buildDepth_; }
@@ -105,6 +125,7 @@ class World {
     void CancelInvokes(Behaviour* owner);
     void AddRigidbody(Component* body) { bodies_.push_back(Ref<Component>(body)); }
     void AddAnimator(Component* animator) { animators_.push_back(Ref<Component>(animator)); }
+    // Plays an effect, unless effects are off.
     void PlaySound(const AudioClip& clip, float startTime, float volume);
     std::uint64_t NextSeq() { return ++seq_; }
 
@@ -135,6 +156,8 @@ class World {
     void SwitchScene(int index);
     void AdvanceLoads();
 
+    // First member, so the last freed: the objects' OnDestroy may still reach it.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     WorldConfig config_;
     World* previous_ = nullptr;
     Backend* backend_ = nullptr;
@@ -152,6 +175,8 @@ class World {
     RandomSource random_;
     ResourceStore resources_;
     std::unique_ptr<UiDispatcher> ui_;
+    SoundSettings sound_;
+    MusicPlayer music_;
     std::vector<LogSink*> sinks_;
     std::unique_ptr<ConsoleSink> console_;
 

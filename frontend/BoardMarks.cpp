@@ -8,6 +8,7 @@
 #include "battle/Horse.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
+#include "battle/Skill.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/RectTransform.h"
 #include "frontend/Widgets.h"
 #include "services/ServiceLocator.h"
-#include "skills/Skill.h"
 
 namespace {
 

@@ -14,12 +14,16 @@ void EndAnimation::Start() {
     if (Services::EventSystem* bus = eventSystem.get())
         bus->AddListener(Services::EEvent::AfterLoadScene,
                          engine::Callback<int>(this, &EndAnimation::StartAnim));
-    // Without a match core (the scene opened on its own) the labels keep their layout text.
+    else
+        // Opened on its own (no scene controller announces the load): the animation plays now.
+        StartAnim(0);
+    // Without a finished match the scores are 0 : 0.
     GameCore* match = core.get();
-    if (!match) return;
-    if (engine::Text* a = teamAScore.get()) a->SetText(std::to_string(match->GetScore(Team::A)));
-    if (engine::Text* b = teamBScore.get()) b->SetText(std::to_string(match->GetScore(Team::B)));
-    match->DestroySelf();
+    const int a = match ? match->GetScore(Team::A) : 0;
+    const int b = match ? match->GetScore(Team::B) : 0;
+    if (engine::Text* label = teamAScore.get()) label->SetText(std::to_string(a));
+    if (engine::Text* label = teamBScore.get()) label->SetText(std::to_string(b));
+    if (match) match->DestroySelf();
 }
 
 void EndAnimation::StartAnim(int /*i*/) {

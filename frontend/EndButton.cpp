@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Physics2D.h"
+#include "engine/SceneManager.h"
 #include "services/ServiceLocator.h"
 
 void EndButton::Start() {
@@ -20,9 +21,15 @@ void EndButton::Update() {
 }
 
 void EndButton::ReturnMenu() {
+    // Already on the way back: one touch loads the menu once.
+    if (returning) return;
+    returning = true;
     Services::SceneController* controller = sceneController.get();
-    // Already on the way back (the controller goes at the end of the first touch's frame).
-    if (!controller) return;
+    if (!controller) {
+        // The scene was opened on its own, without a match: the engine loads the menu.
+        engine::SceneManager::LoadScene(kMenuScene, engine::LoadSceneMode::Single);
+        return;
+    }
     controller->LoadScene(kMenuScene, engine::LoadSceneMode::Single);
     controller->DestroySelf();
     if (Services::EventSystem* bus = _eventSystem.get()) bus->DestroySelf();

@@ -17,10 +17,13 @@ class EndButton : public engine::Behaviour {
     engine::Ref<Services::EventSystem> _eventSystem;
 
     // Loads the menu and destroys the kept scene controller and event bus (the menu brings its
-    // own).
+    // own). Without a scene controller (the scene opened on its own) the engine loads the menu.
     void ReturnMenu();
 
   protected:
     void Start() override;
     void Update() override;
+
+  private:
+    bool returning = false;
 };

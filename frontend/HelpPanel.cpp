@@ -33,8 +33,8 @@ const TextPage kTextPages[] = {
      "A队在棋盘左端，B队在右端，A队先手。每回合一方用金币买一匹马，放在自己一端空着的一路上，"
      "然后轮到对方。\n双方开局各有<color=yellow>10</color>枚金币（电脑的金币由难度决定），最多"
      "<color=yellow>5</color>回合；一方拥有5匹马或金币用完就不再购买。\n双方都不能再买时出现"
-     "<color=orange>开始</color>按钮，按下后五路同时开战。\n购买阶段把指针停在场上的马上，可以查"
-     "看它的技能。"},
+     "<color=orange>开始对战</color>按钮，按下后五路同时开战。\n购买阶段按住场上的马，可以查看它"
+     "的技能。"},
     {"对战", "五路齐发", "Damage",
      "开战后每一路的两匹马相向奔跑。相遇时<color=yellow>只比攻击力</color>：攻击力高的马击杀对手并"
      "继续前进，攻击力相同则双方僵持。\n马抵达对面终点，为本队得<color=yellow>1</color>分"
@@ -61,12 +61,12 @@ void BuildHorseCard(engine::Transform* page, const horseUnit& unit, Vec2 positio
     widgets::Picture(widgets::Rect("Icon", card->transform(), {0, 0.5f}, {75, 0}, {130, 130}), kind,
                      widgets::kClear, true);
     widgets::Label(widgets::Rect("Name", card->transform(), {0, 1}, {150, -8}, {610, 44}, {0, 1}),
-                   kind + "<size=70%><color=#d8c49a>    攻击 " + std::to_string(unit.damage) +
+                   kind + "<size=85%><color=#d8c49a>    攻击 " + std::to_string(unit.damage) +
                        "   速度 " + std::to_string(unit.speed) + "   价格 " +
                        std::to_string(unit.price) + "</color>",
-                   32, widgets::kGold, engine::TextAnchor::MiddleLeft);
+                   34, widgets::kGold, engine::TextAnchor::MiddleLeft);
     widgets::Label(widgets::Rect("Desc", card->transform(), {0, 1}, {150, -54}, {615, 92}, {0, 1}),
-                   unit.description.empty() ? HorseDesc::kNoSkill : unit.description, 23,
+                   unit.description.empty() ? HorseDesc::kNoSkill : unit.description, 28,
                    widgets::kPaper, engine::TextAnchor::UpperLeft);
 }
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "ai/AIConfig.h"
+#include "battle/PlayModeConfig.h"
 #include "engine/Animator.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "frontend/PlayModeConfig.h"
 #include "services/SceneController.h"
 
 class MenuLogic : public engine::Behaviour {

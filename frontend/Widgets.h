@@ -17,6 +17,10 @@ inline constexpr engine::Rgba kInk{0.13f, 0.11f, 0.18f, 1};  // dark text on lig
 inline constexpr engine::Rgba kPaper{1, 0.97f, 0.9f, 1};     // light text on dark pictures
 inline constexpr engine::Rgba kGold{1, 0.8f, 0.3f, 1};       // headings
 inline constexpr engine::Rgba kClear{1, 1, 1, 1};            // a picture as drawn
+// Dark plates behind light (kPaper) text, at least 4.5:1 against it: neutral and per team.
+inline constexpr engine::Rgba kPlate{0.1f, 0.1f, 0.13f, 0.88f};
+inline constexpr engine::Rgba kTeamAPlate{0.1f, 0.22f, 0.6f, 0.94f};
+inline constexpr engine::Rgba kTeamBPlate{0.6f, 0.12f, 0.1f, 0.94f};
 
 // A screen-overlay canvas already sized to the logical screen, so that children can be placed
 // against it while the scene is being built.

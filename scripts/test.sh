@@ -15,6 +15,8 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 }
 
+echo "== layer check =="
+python3 tools/check_layers.py
 echo "== build and test =="
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DFIVELANES_BENCHMARKS=ON
 echo "== build and test under AddressSanitizer + UBSan =="

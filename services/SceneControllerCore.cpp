@@ -57,10 +57,9 @@ engine::Routine SceneControllerCore::LoadScene_(LoadSceneProcess process) {
         co_await engine::NextFrame{};
     } else {
         const long switches = engine::SceneManager::sceneSwitchCount();
-        engine::SceneManager::LoadScene(process.index, process.mode);
-        // An index outside the build list is refused by the engine (with its error).
-        if (process.index < 0 || process.index >= engine::SceneManager::sceneCountInBuildSettings())
-            co_return;
+        // An index outside the build list, or an additive load, is refused by the engine (with
+        // its error).
+        if (!engine::SceneManager::LoadScene(process.index, process.mode)) co_return;
         // The switch happens at the end of the frame; wait for the first frame of the new scene.
         co_await engine::WaitUntil(
             [switches] { return engine::SceneManager::sceneSwitchCount() != switches; });

@@ -12,7 +12,8 @@
 //     }
 //
 // MarkOther(&C::field, OtherAttribute<Sub>{}) looks the field up under Sub instead, when Sub is
-// a strict subclass of the field's type. Fields a base class marks are filled as well. A field
+// a strict subclass of the field's type. Fields a base class marks are filled as well, except
+// those it marks with MarkOtherPrivate (a base class's private fields are not visited). A field
 // declared as Ref<Service> or as a Ref to an interface cannot be marked (compile error).
 #include <functional>
 #include <type_traits>
@@ -70,16 +71,29 @@ class Service : public engine::Behaviour {
     template <typename C, typename T, typename Marker = void>
     requires CanMarkOther<engine::Ref<T>>
     void MarkOther(engine::Ref<T> C::*field, OtherAttribute<Marker> = {}) {
+        Mark<C, T, Marker>(field, false);
+    }
+    // A marked field that C keeps private: like a private field of a base class it is not
+    // visited for an instance of a class derived from C, only for C itself.
+    template <typename C, typename T, typename Marker = void>
+    requires CanMarkOther<engine::Ref<T>>
+    void MarkOtherPrivate(engine::Ref<T> C::*field, OtherAttribute<Marker> = {}) {
+        Mark<C, T, Marker>(field, true);
+    }
+
+  private:
+    template <typename C, typename T, typename Marker>
+    void Mark(engine::Ref<T> C::*field, bool isPrivate) {
         static_assert(std::is_base_of_v<Service, C>, "a marked field belongs to a service class");
         using Lookup = std::conditional_t<IsStrictSubclassOf<Marker, T>, Marker, T>;
-        injected_.push_back([field](Service& self) {
+        injected_.push_back([field, isPrivate](Service& self) {
+            if (isPrivate && typeid(self) != typeid(C)) return;
             if (auto* owner = dynamic_cast<C*>(&self))
                 owner->*field = dynamic_cast<T*>(Find(std::type_index(typeid(Lookup))));
         });
     }
 
-  private:
-    // ServiceLocator::Get, reachable from the template above.
+    // ServiceLocator::Get, reachable from the templates above.
     static Service* Find(std::type_index type);
 
     int destroyIndex = -1;

@@ -17,7 +17,14 @@ void ServiceLocator::Register(Service* service) {
     auto it = dict.find(key);
     // An entry whose service has been freed counts as absent.
     if (it != dict.end() && it->second) {
-        if (it->second.get() == service) return;
+        // The same instance again: a single-across-scenes service stays registered and alive
+        // (destroying it would leave its entry naming a dead service); any other service is an
+        // ordinary duplicate, warned about, and stays registered.
+        if (it->second.get() == service) {
+            if (!service->singleInAllScene)
+                engine::Log::Warning("服务引用的脚本被修改了，服务类型为{0}", QualifiedName(key));
+            return;
+        }
         if (service->singleInAllScene) {
             service->DestroySelf();
             return;
@@ -34,13 +41,17 @@ void ServiceLocator::UnRegister(Service* service) {
     serviceDict().erase(std::type_index(typeid(*service)));
 }
 
-Service* ServiceLocator::Get(std::type_index type) {
+Service* ServiceLocator::TryGet(std::type_index type) {
     auto& dict = serviceDict();
     auto it = dict.find(type);
-    if (it != dict.end()) {
-        if (Service* s = it->second.get()) return s;
-        dict.erase(it);
-    }
+    if (it == dict.end()) return nullptr;
+    if (Service* s = it->second.get()) return s;
+    dict.erase(it);
+    return nullptr;
+}
+
+Service* ServiceLocator::Get(std::type_index type) {
+    if (Service* s = TryGet(type)) return s;
     engine::Log::Warning("服务不存在，服务类型为{0}", QualifiedName(type));
     return nullptr;
 }

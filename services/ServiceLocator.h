@@ -27,6 +27,14 @@ class ServiceLocator {
         return static_cast<T*>(Get(std::type_index(typeid(T))));
     }
 
+    // The same, without the warning: for callers to which a missing service is no fault.
+    static Service* TryGet(std::type_index type);
+    template <typename T>
+    static T* TryGet() {
+        static_assert(std::is_base_of_v<Service, T>, "only services are registered");
+        return static_cast<T*>(TryGet(std::type_index(typeid(T))));
+    }
+
   private:
     static std::unordered_map<std::type_index, engine::Ref<Service>>& serviceDict();
 };

@@ -11,14 +11,16 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/KeepOnScreen.h"
 #include "services/ServiceLocator.h"
 
 namespace {
 
-// The box in canvas units (100 to a world unit); team A's pivot is its left middle, so the box
+// The box in canvas units (about 67 to a world unit, so the 20 unit body text is drawn 30 px
+// tall at 1080p and the kind's name 37 px); team A's pivot is its left middle, so the box
 // extends to the right of the horse, towards the board's centre.
-constexpr engine::Vec2 kBoxSize{520, 230};
-constexpr float kCanvasScale = 0.01f;
+constexpr engine::Vec2 kBoxSize{440, 180};
+constexpr float kCanvasScale = 0.015f;
 constexpr int kBoxSortingOrder = 50;
 
 engine::GameObject* BuildBox(engine::Transform* parent) {
@@ -38,7 +40,7 @@ engine::GameObject* BuildBox(engine::Transform* parent) {
     auto* image = bg->AddComponent<engine::Image>();
     image->texture = engine::Resources::LoadTexture("TooltipBox");
     // The light box darkened, so that the descriptions' coloured words stand out.
-    image->color = {0.24f, 0.21f, 0.3f, 0.97f};
+    image->color = {0.17f, 0.15f, 0.22f, 1};
     image->raycastTarget = false;
     engine::GameObject* label = engine::GameObject::Create("Text", bg->transform());
     auto* rt = label->AddComponent<engine::RectTransform>();
@@ -123,6 +125,7 @@ void HorseDesc::EnableDesc() {
     engine::Vec3 at = transform()->position();
     box->transform()->SetPosition({at.x, at.y, box->transform()->position().z});
     box->gameObject()->SetActive(true);
+    engine::KeepOnScreen(*box);
 }
 
 void HorseDesc::DisableDesc() {

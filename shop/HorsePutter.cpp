@@ -1,5 +1,7 @@
 #include "shop/HorsePutter.h"
 
+#include "battle/GameCore.h"
+
 #include "battle/Horse.h"
 #include "battle/Road.h"
 #include "engine/Camera.h"
@@ -40,6 +42,7 @@ void HorsePutter::Update() {
     // The lane passes the turn inside SetHorse; the next side's (and the computer's nested)
     // turns run before the scale is restored.
     if (road->SetHorse(horse)) {
+        GameCore::RecordMove({MatchMove::Kind::Placed, EHorse::None, road->num()});
         horse->transform()->SetLocalScale(cacheScale);
         cacheHorse = nullptr;
     }

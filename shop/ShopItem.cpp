@@ -5,6 +5,8 @@
 #include "battle/HorseFactory.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/ui/KeepOnScreen.h"
+#include "engine/ui/RectTransform.h"
 #include "services/ServiceLocator.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopSteps.h"
@@ -19,10 +21,18 @@ void ShopItem::Awake() {
     icon = ComponentAt<engine::Image>(transform(), "Icon");
     engine::Transform* desc = transform()->Find("DescriptionRoot");
     descRoot = desc ? desc->gameObject() : nullptr;
+    if (auto* rt = desc ? desc->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
+        descHome_ = rt->anchoredPosition();
 }
 
 void ShopItem::OnPointerEnter(const engine::PointerEventData&) {
-    if (auto* d = descRoot.get()) d->SetActive(true);
+    engine::GameObject* d = descRoot.get();
+    if (!d) return;
+    d->SetActive(true);
+    if (auto* rt = d->GetComponent<engine::RectTransform>()) {
+        rt->SetAnchoredPosition(descHome_);
+        engine::KeepOnScreen(*rt);
+    }
 }
 
 void ShopItem::OnPointerExit(const engine::PointerEventData&) {
@@ -45,7 +55,8 @@ void ShopItem::Start() {
     ShowKind();
 }
 
-void ShopItem::OnPointerClick(const engine::PointerEventData&) {
+void ShopItem::OnPointerClick(const engine::PointerEventData& e) {
+    if (IsLook(e)) return;
     if (auto* m = manager.get()) m->ShopRequest(this);
 }
 

@@ -42,9 +42,19 @@ class ShopItem : public engine::Behaviour,
     // "无特殊技能" when the kind has none.
     static std::string DescriptionText(EHorse type, const std::string& description);
 
+    // A press held for a long press shows the description (on a touch screen there is no
+    // hovering) and buys nothing; a short tap buys.
+    static bool IsLook(const engine::PointerEventData& e) {
+        return e.pressDuration >= engine::kLongPressSeconds;
+    }
+
   protected:
     // Writes the kind's numbers, description and picture into the card.
     void ShowKind();
+
+  private:
+    // Where the layout put the description; it is moved back inside the screen from here.
+    engine::Vec2 descHome_{};
 };
 
 }  // namespace Shop

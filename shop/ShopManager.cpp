@@ -56,6 +56,7 @@ void ShopManager::SetCurRound(int value) {
 // ---------------------------------------------------------------- the panel
 
 void ShopManager::ShowShop() {
+    if (shoppingEnded) return;
     if (BeginSlide(true, ifShow, ifAnim, hideShopButtons)) StartRoutine(IeShowPanel());
 }
 
@@ -77,6 +78,10 @@ void ShopManager::RegisterItem(ShopItem* item) {
     shopItems.push_back(item);
 }
 
+engine::Text* ShopManager::CoinText(Team team) const {
+    return team == Team::A ? coinTextA.get() : team == Team::B ? coinTextB.get() : nullptr;
+}
+
 void ShopManager::SetPlayerInfo(std::map<Team, std::shared_ptr<PlayerInfo>> dic) {
     playerDic = std::move(dic);
 }
@@ -94,18 +99,22 @@ HorseMaker ShopManager::Maker() const {
 // ---------------------------------------------------------------- the human purchase
 
 void ShopManager::ShopRequest(ShopItem* item) {
-    if (!item || !ifShow) return;
+    if (!item || !ifShow || shoppingEnded) return;
     if (auto* putter = horsePutter.get(); putter && putter->HeldHorse()) return;
     PlayerInfo& p = Player(curTeam);
+    // A side that owns five horses has nowhere to put a sixth.
+    if (!CanBuy(p)) return;
     if (p.Coins() < item->price) {
         engine::Log::Warning("购买{0}失败,{1}所持有金币:{2},目标价格:{3}", item->type, curTeam,
                              p.Coins(), item->price);
+        GameCore::RecordMove({MatchMove::Kind::Refused, item->type});
         return;
     }
     PlayShopSound(buy.get());
     p.SetCoins(p.Coins() - item->price);
     p.ownHorses.push_back(item->type);
     engine::Log::Info("{0}购买{1}成功,剩余金币{2}", curTeam, item->type, p.Coins());
+    GameCore::RecordMove({MatchMove::Kind::Bought, item->type});
 
     HoldAtPointer(Maker().Make(item->type, p, curTeam), horsePutter.get());
     if (auto* rm = roadManager.get()) rm->ShowAllHalo(curTeam);
@@ -130,6 +139,7 @@ void ShopManager::Undo(EHorse type, int itemPrice) {
     if (it != p.ownHorses.rend()) p.ownHorses.erase(std::next(it).base());
     ResetButton();
     engine::Log::Info("{0}撤回{1}成功,剩余金币{2}", curTeam, type, p.Coins());
+    GameCore::RecordMove({MatchMove::Kind::Undone});
 }
 
 void ShopManager::ResetButton() {
@@ -149,6 +159,8 @@ void ShopManager::NextRound() {
     bool aCan = CanBuy(Player(Team::A));
     bool bCan = CanBuy(Player(Team::B));
     if (!aCan && !bCan) {
+        shoppingEnded = true;
+        EndShopping(openButton);
         if (auto* t = shopRoundText.get())
             if (engine::Transform* holder = t->transform()->parent())
                 holder->gameObject()->SetActive(false);
@@ -198,6 +210,7 @@ void ShopManager::RecoveryCoinText() {
 // ---------------------------------------------------------------- the computer's purchase
 
 bool ShopManager::AIShopRequest(EHorse type, int num) {
+    if (shoppingEnded) return false;
     int itemPrice = horseFactory->GetHorsePrice(type);
     return AIPurchase(Maker(), Player(curTeam), curTeam, type, itemPrice, num, buy.get());
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/BattleTypes.h"
+#include "battle/IShop.h"
 #include "battle/PlayerInfo.h"
 #include "engine/Audio.h"
 #include "engine/Object.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/RectTransform.h"
 #include "services/EventSystem.h"
 #include "services/Service.h"
-#include "shop/IShop.h"
 #include "shop/ShopSteps.h"
 
 class GameCore;
@@ -68,10 +68,11 @@ class ShopManager : public Services::Service, public IShop {
     void ShowShop();
     void HideShop();
     void RegisterItem(ShopItem* item);
-    void SetPlayerInfo(std::map<Team, std::shared_ptr<PlayerInfo>> dic);
+    engine::Text* CoinText(Team team) const override;
+    void SetPlayerInfo(std::map<Team, std::shared_ptr<PlayerInfo>> dic) override;
     void ShopRequest(ShopItem* item);
     void ResetButton();
-    void SetCoinTextUnknown(int itemPrice);
+    void SetCoinTextUnknown(int itemPrice) override;
     void RecoveryCoinText();
 
     // A side can still buy while it owns other than five horses and its coins are not 0.
@@ -93,6 +94,8 @@ class ShopManager : public Services::Service, public IShop {
 
     int curRound = 1;
     bool undoArmed = false;
+    // Neither side can buy any more: the shop does nothing further in the match.
+    bool shoppingEnded = false;
 };
 
 }  // namespace Shop

@@ -1,5 +1,7 @@
 #include "shop/ShopSteps.h"
 
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +13,8 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/World.h"
 #include "shop/HorsePutter.h"
 
 namespace Shop {
@@ -31,19 +35,76 @@ bool BeginSlide(bool show, bool& ifShow, bool& ifAnim,
     return true;
 }
 
+namespace {
+
+// Lets the pointer through every graphic under a panel for as long as it lives: the panel sliding
+// out no longer covers the open button, whose click then still undoes the purchase.
+class PointerPass {
+  public:
+    explicit PointerPass(engine::RectTransform* panel) {
+        std::vector<engine::Graphic*> graphics;
+        if (panel) panel->gameObject()->GetComponentsInChildren(graphics, true);
+        for (engine::Graphic* g : graphics)
+            if (g->raycastTarget) {
+                g->raycastTarget = false;
+                passed_.emplace_back(g);
+            }
+    }
+    PointerPass(const PointerPass&) = delete;
+    PointerPass& operator=(const PointerPass&) = delete;
+    ~PointerPass() {
+        for (auto& g : passed_)
+            if (auto* graphic = g.get()) graphic->raycastTarget = true;
+    }
+
+  private:
+    std::vector<engine::Ref<engine::Graphic>> passed_;
+};
+
+// Waits for the next physics step and yields the number of steps taken (a frame may catch up on
+// more than one). While the game is paused there are no physics steps: then one step's length of
+// real time counts as a step, so a slide finishes instead of resting part-way until the game
+// resumes, whether the pause came before or during the slide.
+struct SlideStep {
+    const engine::TimeState& time = engine::World::current().time();
+    double fixedAt = time.fixedTime;
+    double realAt = time.unscaledTime;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(engine::Routine::Handle h) {
+        engine::WaitUntil([this] {
+            return time.fixedTime > fixedAt ||
+                   (time.timeScale == 0 &&
+                    time.unscaledTime >= realAt + time.fixedDeltaTime - 1e-9);
+        }).await_suspend(h);
+    }
+    int await_resume() const noexcept {
+        auto steps = std::lround((time.fixedTime - fixedAt) / time.fixedDeltaTime);
+        return steps > 0 ? static_cast<int>(steps) : 1;
+    }
+};
+
+}  // namespace
+
 engine::Routine SlidePanel(engine::Ref<engine::RectTransform> panel, float height, int steps,
                            bool in, engine::Ref<engine::AudioSource> enter, bool& ifAnim) {
     if (in) PlayShopSound(enter.get());
+    std::optional<PointerPass> pass;
+    if (!in) pass.emplace(panel.get());
     // The panel is read through its handle in every step: one destroyed mid-slide stops moving.
     float x = panel ? panel->anchoredPosition().x : 0;
-    for (int i = 1; i <= steps; ++i) {
+    for (int i = 1; i <= steps;) {
         float y = in ? height / static_cast<float>(steps) * static_cast<float>(i) - height
                      : -(height / static_cast<float>(steps)) * static_cast<float>(i);
         if (auto* p = panel.get()) p->SetAnchoredPosition({x, y});
-        co_await engine::NextPhysicsStep{};
+        i += co_await SlideStep();
     }
     ifAnim = false;
     if (auto* p = panel.get()) p->SetAnchoredPosition({x, in ? 0 : -height});
+}
+
+void EndShopping(const engine::Ref<engine::Button>& openButton) {
+    if (auto* b = openButton.get()) b->interactable = false;
 }
 
 engine::Image* ButtonImage(const engine::Ref<engine::Button>& button) {

@@ -45,10 +45,15 @@ bool BeginSlide(bool show, bool& ifShow, bool& ifAnim,
                 const std::vector<engine::Ref<engine::Button>>& hideShopButtons);
 
 // One slide of the panel in `steps` physics steps, between -height (hidden) and 0 (shown); the
-// slide in first plays `enter`. Clears `ifAnim` at the end. `ifAnim` belongs to the behaviour the
-// routine runs on, which it never outlives.
+// slide in first plays `enter`. While the game is paused the steps run on real time instead, so a
+// slide always finishes. The panel sliding out lets the pointer through to what lies under it
+// (the open button and its undo). Clears `ifAnim` at the end. `ifAnim` belongs to the behaviour
+// the routine runs on, which it never outlives.
 engine::Routine SlidePanel(engine::Ref<engine::RectTransform> panel, float height, int steps,
                            bool in, engine::Ref<engine::AudioSource> enter, bool& ifAnim);
+
+// The end of the shopping phase: the open button stops taking clicks and looks inactive.
+void EndShopping(const engine::Ref<engine::Button>& openButton);
 
 // The open button's picture holder, or null.
 engine::Image* ButtonImage(const engine::Ref<engine::Button>& button);

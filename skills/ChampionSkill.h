@@ -1,6 +1,6 @@
 #pragma once
 // ChampionSkill: from the fight start a win on its lane scores 2 instead of 1.
-#include "skills/Skill.h"
+#include "battle/Skill.h"
 
 class ChampionSkill : public Skill {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // CoachSkill: in every logic step the ally on the next lane gets Coach (+1 damage, once).
-#include "skills/Skill.h"
+#include "battle/Skill.h"
 
 class CoachSkill : public Skill {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // FireHorse: at the fight start the allies on both neighbouring lanes get FireHorse (+1 speed).
-#include "skills/Skill.h"
+#include "battle/Skill.h"
 
 class FireHorse : public Skill {
   public:

@@ -3,8 +3,8 @@
 // each lane drawn at most once, are frozen for 3 seconds.
 #include <vector>
 
+#include "battle/Skill.h"
 #include "engine/Object.h"
-#include "skills/Skill.h"
 
 class Road;
 

@@ -1,7 +1,7 @@
 #pragma once
 // GiantSkill: each win passes the overflow damage on to the allies on both neighbouring lanes as
 // a Giant status; the gifts stack.
-#include "skills/Skill.h"
+#include "battle/Skill.h"
 
 class GiantSkill : public Skill {
   public:

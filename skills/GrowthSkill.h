@@ -1,7 +1,7 @@
 #pragma once
 // GrowthSkill: from the fight start the owner grows by one damage (Growth) every 6 seconds of game
 // time, until it dies or reaches the far end. Driven by the skill's RepeatTimer.
-#include "skills/Skill.h"
+#include "battle/Skill.h"
 
 class GrowthSkill : public Skill {
   public:

@@ -1,7 +1,7 @@
 #pragma once
 // NofaceSkill: at the fight start the owner copies the current damage of the opponent on its
 // lane into its base damage.
-#include "skills/Skill.h"
+#include "battle/Skill.h"
 
 class NofaceSkill : public Skill {
   public:

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "battle/EStatus.h"
+#include "battle/Skill.h"
 #include "engine/Object.h"
-#include "skills/Skill.h"
 
 class Horse;
 class Road;

@@ -1,5 +1,6 @@
 #include "skills/SkillTable.h"
 
+#include "battle/Skill.h"
 #include "skills/BommerSkill.h"
 #include "skills/ChampionSkill.h"
 #include "skills/CoachSkill.h"
@@ -11,7 +12,6 @@
 #include "skills/NofaceSkill.h"
 #include "skills/RushSkill.h"
 #include "skills/SaviorSkill.h"
-#include "skills/Skill.h"
 #include "skills/StormSkill.h"
 #include "skills/SuperRushSkill.h"
 

@@ -1,4 +1,4 @@
 #pragma once
-// Registers the thirteen special skill classes in SkillRegistry under their class names, the
-// names the catalogue's "skill" field uses. The registry calls it once, on its first use.
+// Registers the thirteen special skill classes in the current world's SkillRegistry under their
+// class names, the names the catalogue's "skill" field uses. Call it before the catalogue is read.
 void RegisterSkillTable();

@@ -1,6 +1,6 @@
 #pragma once
 // StormSkill: on lane 3 the owner gets Storm (+2 damage) at the fight start.
-#include "skills/Skill.h"
+#include "battle/Skill.h"
 
 class StormSkill : public Skill {
   public:

@@ -1,7 +1,7 @@
 #pragma once
 // SuperRushSkill: while the owner stands at the far end, the ally on the next lane takes the
 // owner's base damage and speed (repeated every step with the same result).
-#include "skills/Skill.h"
+#include "battle/Skill.h"
 
 class SuperRushSkill : public Skill {
   public:

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/GameWiring.h"
 #include "battle/HorseAttriSO.h"
 #include "engine/World.h"
 
@@ -284,6 +285,7 @@ int Catalogue::Damage(EHorse type) const {
 Catalogue Catalogue::Load(const std::filesystem::path& assetsRoot,
                           const std::filesystem::path& overlay) {
     engine::World world({assetsRoot, overlay, 0, false});
+    WireGame();  // the catalogue names the skills it carries
     Catalogue c;
     c.kinds = HorseAttriSO::Load().horses;
     return c;

@@ -14,6 +14,23 @@ void HeadlessBackend::PlaySound(const AudioClip& clip, float, float) {
     playedSounds.push_back(clip.name);
 }
 
+int HeadlessBackend::StartVoice(const AudioClip& clip, float volume, bool loop) {
+    voices[++voicesStarted] = {clip.name, volume, loop, false};
+    return voicesStarted;
+}
+
+void HeadlessBackend::SetVoiceVolume(int voice, float volume) {
+    if (auto it = voices.find(voice); it != voices.end()) it->second.volume = volume;
+}
+
+void HeadlessBackend::SetVoicePaused(int voice, bool paused) {
+    if (auto it = voices.find(voice); it != voices.end()) it->second.paused = paused;
+}
+
+void HeadlessBackend::StopVoice(int voice) {
+    voices.erase(voice);
+}
+
 HeadlessRunner::HeadlessRunner(WorldConfig config, double frameTime)
     : world_(std::move(config)), frameTime_(frameTime) {
     world_.SetBackend(&backend_);

@@ -1,7 +1,9 @@
 #pragma once
 // The headless backend: a fixed frame time, scripted pointer and key input at screen points,
-// nothing drawn, sounds recorded. HeadlessRunner owns a world and steps it frame by frame.
+// nothing drawn, sounds and music voices recorded. HeadlessRunner owns a world and steps it frame
+// by frame.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,23 @@ class HeadlessBackend : public Backend {
   public:
     void PollInput(std::vector<InputEvent>& out) override;
     void PlaySound(const AudioClip& clip, float startTime, float volume) override;
+    int StartVoice(const AudioClip& clip, float volume, bool loop) override;
+    void SetVoiceVolume(int voice, float volume) override;
+    void SetVoicePaused(int voice, bool paused) override;
+    void StopVoice(int voice) override;
 
     // Input queued for the next frame.
     void Queue(InputEvent e) { pending_.push_back(std::move(e)); }
     std::vector<std::string> playedSounds;
+    // The music voices playing now, by id.
+    struct Voice {
+        std::string clip;
+        float volume = 0;
+        bool loop = false;
+        bool paused = false;
+    };
+    std::map<int, Voice> voices;
+    int voicesStarted = 0;
 
   private:
     std::vector<InputEvent> pending_;
@@ -26,6 +41,10 @@ class HeadlessBackend : public Backend {
 class HeadlessRunner {
   public:
     explicit HeadlessRunner(WorldConfig config = {}, double frameTime = 1.0 / 60.0);
+    // The backend is destroyed before the world: the world's teardown must not reach it.
+    ~HeadlessRunner() { world_.SetBackend(nullptr); }
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
     World& world() { return world_; }
     HeadlessBackend& backend() { return backend_; }

@@ -40,6 +40,8 @@ class SceneRenderer : private render::DrawBackend {
     void Prepare(World& world);
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // The draw list of the last frame worked out (for tests that look at what was drawn).
+    const render::DrawList& list() const { return builder_.list(); }
     TextureCache& textures() { return textures_; }
     // How many label pictures have been rasterised so far, and how many are cached now.
     std::size_t labelsRasterised() const { return labelsRasterised_; }

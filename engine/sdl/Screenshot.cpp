@@ -1,5 +1,7 @@
 #include "engine/sdl/Screenshot.h"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -57,6 +59,7 @@ struct OffscreenRenderer::Impl {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SceneRenderer> scene;
+    int width = kLogicalW, height = kLogicalH;
     ~Impl() {
         scene.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -64,15 +67,22 @@ struct OffscreenRenderer::Impl {
     }
 };
 
-OffscreenRenderer::OffscreenRenderer() : impl_(std::make_unique<Impl>()) {
+OffscreenRenderer::OffscreenRenderer(int width, int height) : impl_(std::make_unique<Impl>()) {
     const FontChoice& font = DefaultFont();
-    impl_->surface =
-        SDL_CreateRGBSurfaceWithFormat(0, kLogicalW, kLogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (width <= 0 || height <= 0)
+        throw std::runtime_error("cannot make a picture of " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " pixels");
+    impl_->width = width;
+    impl_->height = height;
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!impl_->surface)
         throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
     impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
     if (!impl_->renderer)
         throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
+    // Another size shows the logical screen letterboxed, as a window of that size does.
+    if (width != kLogicalW || height != kLogicalH)
+        SDL_RenderSetLogicalSize(impl_->renderer, kLogicalW, kLogicalH);
     impl_->scene = std::make_unique<SceneRenderer>(impl_->renderer, font);
 }
 
@@ -80,23 +90,36 @@ OffscreenRenderer::~OffscreenRenderer() = default;
 
 Picture OffscreenRenderer::Render(World& world) {
     impl_->scene->Draw(world);
-    return ReadPicture(impl_->renderer, kLogicalW, kLogicalH);
+    // Straight from the surface: a letterboxed renderer reads back only its viewport.
+    Picture p;
+    p.width = impl_->width;
+    p.height = impl_->height;
+    p.pixels.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
+    SDL_Surface* s = impl_->surface;
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(
+            p.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width),
+            static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+            static_cast<std::size_t>(p.width) * 4);
+    return p;
 }
 
 SceneRenderer& OffscreenRenderer::scene() {
     return *impl_->scene;
 }
 
-Picture RenderPicture(World& world) {
-    if (auto* backend = dynamic_cast<SdlBackend*>(world.backend())) return backend->Capture(world);
-    OffscreenRenderer offscreen;
+Picture RenderPicture(World& world, int width, int height) {
+    const bool logical = width == kLogicalW && height == kLogicalH;
+    if (auto* backend = dynamic_cast<SdlBackend*>(world.backend()); backend && logical)
+        return backend->Capture(world);
+    OffscreenRenderer offscreen(width, height);
     return offscreen.Render(world);
 }
 
-bool SaveScreenshot(World& world, const std::filesystem::path& file) {
+bool SaveScreenshot(World& world, const std::filesystem::path& file, int width, int height) {
     std::string error;
     try {
-        if (SavePng(RenderPicture(world), file, &error)) return true;
+        if (SavePng(RenderPicture(world, width, height), file, &error)) return true;
     } catch (const std::exception& e) {
         error = e.what();
     }

@@ -19,8 +19,10 @@ class SceneRenderer;
 // Keeps its pictures and label caches between frames, like a window does.
 class OffscreenRenderer {
   public:
-    // Throws FontError when no Chinese font is found, std::runtime_error when SDL fails.
-    OffscreenRenderer();
+    // Draws into a `width` x `height` picture, the logical screen letterboxed into it as a
+    // window of that size shows it (labels laid out at that pixel density). Throws FontError
+    // when no Chinese font is found, std::runtime_error when SDL fails.
+    explicit OffscreenRenderer(int width = 1920, int height = 1080);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -33,10 +35,12 @@ class OffscreenRenderer {
     std::unique_ptr<Impl> impl_;
 };
 
-// The world's current frame: through its SdlBackend if it has one, else off screen.
-Picture RenderPicture(World& world);
+// The world's current frame: through its SdlBackend if it has one and the size is the logical
+// screen's, else off screen at `width` x `height`.
+Picture RenderPicture(World& world, int width = 1920, int height = 1080);
 // RenderPicture saved as PNG; false (and an error in the log) when it cannot be written.
-bool SaveScreenshot(World& world, const std::filesystem::path& file);
+bool SaveScreenshot(World& world, const std::filesystem::path& file, int width = 1920,
+                    int height = 1080);
 
 // Reads the renderer's current target, `w` x `h` pixels. Throws std::runtime_error on failure.
 Picture ReadPicture(SDL_Renderer* renderer, int w, int h);

@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlApp.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "engine/World.h"
 #include "engine/sdl/Screenshot.h"
@@ -37,7 +36,7 @@ long SdlApp::Run(World& world, long maxFrames) {
     long frames = 0;
     while (maxFrames < 0 || frames < maxFrames) {
         if (backend_.paused()) {
-            if (!wasPaused && backend_.audio() && backend_.audio()->open()) Mix_Pause(-1);
+            if (!wasPaused && backend_.audio()) backend_.audio()->PauseAll();
             wasPaused = true;
             backend_.WaitEvents(100);
             if (backend_.closeRequested()) break;
@@ -47,7 +46,7 @@ long SdlApp::Run(World& world, long maxFrames) {
             // The time spent away does not reach the game.
             wasPaused = false;
             last = SDL_GetPerformanceCounter();
-            if (backend_.audio() && backend_.audio()->open()) Mix_Resume(-1);
+            if (backend_.audio()) backend_.audio()->ResumeAll();
         }
         Uint64 start = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(start - last) / frequency;
@@ -69,8 +68,8 @@ void RunWindow(World& world, int scene, AppOptions options) {
     app.Run(world);
 }
 
-bool RunScreenshot(World& world, int scene, int frames, int fps,
-                   const std::filesystem::path& file) {
+bool RunScreenshot(World& world, int scene, int frames, int fps, const std::filesystem::path& file,
+                   int width, int height) {
     SdlOptions options;
     options.offscreen = true;
     options.width = 1920;
@@ -79,7 +78,7 @@ bool RunScreenshot(World& world, int scene, int frames, int fps,
     BackendScope scope(world, &backend);
     world.LoadSceneNow(scene);
     for (int i = 0; i < frames; ++i) world.Step(1.0 / fps);
-    return SaveScreenshot(world, file);
+    return SaveScreenshot(world, file, width, height);
 }
 
 }  // namespace engine::sdl

@@ -40,6 +40,7 @@ void RunWindow(World& world, int scene, AppOptions options = {});
 // No display needed: loads the scene, runs `frames` frames of 1/fps seconds each through the
 // window backend on SDL's offscreen driver (silent), and saves the last frame as a PNG. False
 // (with an error in the log) when the picture cannot be written.
-bool RunScreenshot(World& world, int scene, int frames, int fps, const std::filesystem::path& file);
+bool RunScreenshot(World& world, int scene, int frames, int fps, const std::filesystem::path& file,
+                   int width = 1920, int height = 1080);
 
 }  // namespace engine::sdl

@@ -12,6 +12,12 @@
 namespace engine::sdl {
 namespace {
 constexpr int kChannels = 16;
+// The first channels are the music's: a crossfade has two pieces playing, and a quick change
+// of mind a third still fading.
+constexpr int kMusicChannels = 3;
+int Volume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 constexpr std::size_t kTailsPerClip = 32;
 }  // namespace
 
@@ -44,6 +50,8 @@ SdlAudio::SdlAudio() : libs_(std::make_unique<SdlLibraries>(SdlLibraries::kAudio
     Mix_QuerySpec(&frequency_, &format, &channels);
     frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kMusicChannels);
+    voices_.resize(kMusicChannels);
     open_ = true;
 }
 
@@ -95,13 +103,67 @@ int SdlAudio::Play(const AudioClip& clip, float startTime, float volume) {
     std::size_t offset = ChunkOffset(startTime, frequency_, frameBytes_, c->chunk->alen);
     if (offset >= c->chunk->alen) return -1;
     // The volume is set on a free channel before it starts, so no sample plays too loud.
-    for (int ch = 0; ch < kChannels; ++ch) {
+    for (int ch = kMusicChannels; ch < kChannels; ++ch) {
         if (Mix_Playing(ch)) continue;
-        Mix_Volume(ch,
-                   static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        Mix_Volume(ch, Volume(volume));
         return Mix_PlayChannel(ch, Tail(*c, offset), 0);
     }
     return -1;
+}
+
+int SdlAudio::StartVoice(const AudioClip& clip, float volume, bool loop) {
+    if (!open_) return -1;
+    Clip* c = Load(clip);
+    if (!c->chunk) return -1;
+    for (int ch = 0; ch < kMusicChannels; ++ch) {
+        VoiceSlot& slot = voices_[ch];
+        // A one-shot voice that has played out frees its channel.
+        if (slot.id != 0 && (Mix_Playing(ch) || slot.paused)) continue;
+        Mix_Volume(ch, Volume(volume));
+        if (Mix_PlayChannel(ch, c->chunk, loop ? -1 : 0) < 0) return -1;
+        slot = {++lastVoice_, false};
+        return slot.id;
+    }
+    return -1;
+}
+
+int SdlAudio::VoiceChannel(int voice) const {
+    if (voice <= 0) return -1;
+    for (int ch = 0; ch < static_cast<int>(voices_.size()); ++ch)
+        if (voices_[ch].id == voice) return ch;
+    return -1;
+}
+
+void SdlAudio::SetVoiceVolume(int voice, float volume) {
+    if (int ch = VoiceChannel(voice); ch >= 0) Mix_Volume(ch, Volume(volume));
+}
+
+void SdlAudio::SetVoicePaused(int voice, bool paused) {
+    int ch = VoiceChannel(voice);
+    if (ch < 0 || voices_[ch].paused == paused) return;
+    voices_[ch].paused = paused;
+    if (paused)
+        Mix_Pause(ch);
+    else
+        Mix_Resume(ch);
+}
+
+void SdlAudio::StopVoice(int voice) {
+    int ch = VoiceChannel(voice);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    voices_[ch] = {};
+}
+
+void SdlAudio::PauseAll() {
+    if (open_) Mix_Pause(-1);
+}
+
+void SdlAudio::ResumeAll() {
+    if (!open_) return;
+    Mix_Resume(-1);
+    for (int ch = 0; ch < static_cast<int>(voices_.size()); ++ch)
+        if (voices_[ch].paused) Mix_Pause(ch);
 }
 
 bool SdlAudio::Playing() const {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Resources.h"
 
@@ -32,6 +33,20 @@ class SdlAudio {
     int Play(const AudioClip& clip, float startTime, float volume);
     bool Playing() const;
 
+    // Music voices, on channels of their own (effects never take them). StartVoice returns the
+    // voice's id (positive, never reused) or -1 when it cannot play.
+    int StartVoice(const AudioClip& clip, float volume, bool loop);
+    void SetVoiceVolume(int voice, float volume);
+    void SetVoicePaused(int voice, bool paused);
+    void StopVoice(int voice);
+    // The channel a voice plays on, or -1 (for tests).
+    int VoiceChannel(int voice) const;
+
+    // The app went to the background and came back: every channel stops, then starts again,
+    // except the music voices the game itself has paused.
+    void PauseAll();
+    void ResumeAll();
+
   private:
     struct Clip;
     Clip* Load(const AudioClip& clip);
@@ -42,6 +57,12 @@ class SdlAudio {
     int frequency_ = 0;
     int frameBytes_ = 0;
     std::map<std::string, std::unique_ptr<Clip>> clips_;
+    struct VoiceSlot {
+        int id = 0;  // 0: free
+        bool paused = false;
+    };
+    std::vector<VoiceSlot> voices_;  // one per music channel
+    int lastVoice_ = 0;
 };
 
 }  // namespace engine::sdl

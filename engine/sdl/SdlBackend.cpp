@@ -195,6 +195,19 @@ void SdlBackend::PlaySound(const AudioClip& clip, float startTime, float volume)
     if (impl_->audio) impl_->audio->Play(clip, startTime, volume);
 }
 
+int SdlBackend::StartVoice(const AudioClip& clip, float volume, bool loop) {
+    return impl_->audio ? impl_->audio->StartVoice(clip, volume, loop) : -1;
+}
+void SdlBackend::SetVoiceVolume(int voice, float volume) {
+    if (impl_->audio) impl_->audio->SetVoiceVolume(voice, volume);
+}
+void SdlBackend::SetVoicePaused(int voice, bool paused) {
+    if (impl_->audio) impl_->audio->SetVoicePaused(voice, paused);
+}
+void SdlBackend::StopVoice(int voice) {
+    if (impl_->audio) impl_->audio->StopVoice(voice);
+}
+
 bool SdlBackend::closeRequested() const {
     return impl_->close;
 }

@@ -43,6 +43,10 @@ class SdlBackend : public Backend {
     // Draws and shows the frame even if it looks like the last one.
     void Redraw(World& world);
     void PlaySound(const AudioClip& clip, float startTime, float volume) override;
+    int StartVoice(const AudioClip& clip, float volume, bool loop) override;
+    void SetVoiceVolume(int voice, float volume) override;
+    void SetVoicePaused(int voice, bool paused) override;
+    void StopVoice(int voice) override;
 
     // Takes in the events waiting in SDL's queue (PollInput does this too).
     void PumpEvents();

@@ -10,7 +10,13 @@ class GameObject;
 struct PointerEventData {
     Vec2 position;                 // screen pixels
     GameObject* target = nullptr;  // the element that was hit
+    // On a release and its click: real seconds since the press (a long press on a touch screen
+    // is a look, not a tap, for the widgets that care).
+    float pressDuration = 0;
 };
+
+// How long a press must last to count as a long press.
+inline constexpr float kLongPressSeconds = 0.4f;
 
 struct IPointerEnterHandler {
     virtual ~IPointerEnterHandler() = default;

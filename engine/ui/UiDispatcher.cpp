@@ -138,6 +138,7 @@ void UiDispatcher::Process(World& world, const InputState& input) {
         GameObject* target = HandlerObject<IPointerDownHandler>(element);
         if (!target) target = HandlerObject<IPointerClickHandler>(element);
         pressed_ = target;
+        pressedAt_ = world.time().unscaledTime;
         Send<IPointerDownHandler>(target, [&](auto& h) { h.OnPointerDown(e); });
     }
 
@@ -145,6 +146,7 @@ void UiDispatcher::Process(World& world, const InputState& input) {
         GameObject* pressed = pressed_.get();
         pressed_ = nullptr;
         if (pressed) {
+            e.pressDuration = static_cast<float>(world.time().unscaledTime - pressedAt_);
             Send<IPointerUpHandler>(pressed, [&](auto& h) { h.OnPointerUp(e); });
             // A click is a release over the same handler that took the press.
             if (HandlerObject<IPointerClickHandler>(element) == pressed)

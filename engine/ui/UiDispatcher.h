@@ -24,6 +24,7 @@ class UiDispatcher {
   private:
     Ref<GameObject> hovered_;  // handler object under the pointer (enter/exit)
     Ref<GameObject> pressed_;  // object that received the last down
+    double pressedAt_ = 0;     // real time of that down
 };
 
 }  // namespace engine

@@ -16,7 +16,8 @@ void RepoItem::SetType(EHorse kind) {
     ShowKind();
 }
 
-void RepoItem::OnPointerClick(const engine::PointerEventData&) {
+void RepoItem::OnPointerClick(const engine::PointerEventData& e) {
+    if (IsLook(e)) return;
     if (auto* repo = _repoManager.get()) repo->GetHorse(this);
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "ai/Utilities.h"
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
 #include "battle/HorseFactory.h"
 #include "battle/RoadManager.h"
 #include "battle/StatusFactory.h"
+#include "battle/Utilities.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "shop/HorsePutter.h"
@@ -53,6 +53,14 @@ void RepoManager::SetInfos(std::shared_ptr<PlayerInfo> AI, std::shared_ptr<Playe
     _playerInfo = std::move(player);
 }
 
+void RepoManager::SetPlayerInfo(std::map<Team, std::shared_ptr<PlayerInfo>> dic) {
+    std::shared_ptr<PlayerInfo> player = dic[Team::A];
+    std::shared_ptr<PlayerInfo> ai = dic[Team::B];
+    if (player) player->coinText = playerCoinText;
+    if (ai) ai->coinText = aiCoinText;
+    SetInfos(ai, player);
+}
+
 void RepoManager::RandomInitRepo() {
     HorseFactory* factory = _horseFactory.get();
     if (!factory) return;
@@ -81,6 +89,7 @@ void RepoManager::RandomInitRepo() {
 // ---------------------------------------------------------------- the panel
 
 void RepoManager::ShowShop() {
+    if (shoppingEnded) return;
     if (BeginSlide(true, ifShow, ifAnim, hideShopButtons)) StartRoutine(IeShowPanel());
 }
 
@@ -117,8 +126,10 @@ void RepoManager::GetHorse(RepoItem* item) {
     if (p.Coins() < item->price) {
         engine::Log::Warning("购买{0}失败,Player所持有金币:{1},目标价格:{2}", item->type, p.Coins(),
                              item->price);
+        GameCore::RecordMove({MatchMove::Kind::Refused, item->type});
         return;
     }
+    GameCore::RecordMove({MatchMove::Kind::Bought, item->type});
     p.SetCoins(p.Coins() - item->price);
     PlayShopSound(buy.get());
     HoldAtPointer(Maker().Make(item->type, p, Team::A), _horsePutter.get());
@@ -138,11 +149,12 @@ void RepoManager::Undo() {
     if (_playerInfo) _playerInfo->SetCoins(_playerInfo->Coins() + heldPrice);
     --playerPuts;
     DropHeldHorse(_horsePutter.get());
+    GameCore::RecordMove({MatchMove::Kind::Undone});
     ResetButton();
 }
 
 bool RepoManager::AIShopRequest(EHorse type, int num) {
-    if (!_aiInfo) return false;
+    if (!_aiInfo || shoppingEnded) return false;
     int itemPrice = _horseFactory->GetHorsePrice(type);
     // No sound for the computer's purchase in the random mode.
     return AIPurchase(Maker(), *_aiInfo, Team::B, type, itemPrice, num, nullptr);
@@ -167,6 +179,8 @@ void RepoManager::NextRound() {
     bool playerCan = PlayerCanBuy();
     bool aiCan = AICanBuy();
     if (!playerCan && !aiCan) {
+        shoppingEnded = true;
+        EndShopping(openButton);
         if (auto* t = roundText.get())
             if (engine::Transform* holder = t->transform()->parent())
                 holder->gameObject()->SetActive(false);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/BattleTypes.h"
+#include "battle/IShop.h"
 #include "battle/PlayerInfo.h"
 #include "engine/Audio.h"
 #include "engine/Object.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/RectTransform.h"
 #include "services/EventSystem.h"
 #include "services/Service.h"
-#include "shop/IShop.h"
 #include "shop/ShopSteps.h"
 
 class GameCore;
@@ -84,6 +84,12 @@ class RepoManager : public Services::Service, public IShop {
 
     bool AIShopRequest(EHorse type, int num) override;
     void NextRound() override;
+    // The repository's labels go to the records in SetPlayerInfo.
+    engine::Text* CoinText(Team) const override { return nullptr; }
+    // Team A is the player, team B the computer: each record gets its coin label.
+    void SetPlayerInfo(std::map<Team, std::shared_ptr<PlayerInfo>> dic) override;
+    // The repository is played against the computer; nothing is face down.
+    void SetCoinTextUnknown(int) override {}
 
     // The player can still buy while it has made other than five purchases and has coins.
     bool PlayerCanBuy() const;
@@ -106,6 +112,8 @@ class RepoManager : public Services::Service, public IShop {
     int _curRound = 1;
     bool undoArmed = false;
     int heldPrice = 0;
+    // Neither side can buy any more: the repository does nothing further in the match.
+    bool shoppingEnded = false;
 };
 
 }  // namespace Shop::Repo

@@ -17,6 +17,7 @@
 #include "ai/GameAI.h"
 #include "battle/Horse.h"
 #include "battle/HorseFactory.h"
+#include "battle/IShop.h"
 #include "battle/PlayerInfo.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
@@ -24,7 +25,7 @@
 #include "engine/GameObject.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "services/EventSystem.h"
-#include "shop/IShop.h"
+#include "skills/SkillTable.h"
 
 namespace game_ai_test {
 
@@ -41,6 +42,9 @@ class RecordingShop : public engine::Behaviour, public Shop::IShop {
         return true;
     }
     void NextRound() override {}
+    engine::Text* CoinText(Team) const override { return nullptr; }
+    void SetPlayerInfo(std::map<Team, std::shared_ptr<PlayerInfo>>) override {}
+    void SetCoinTextUnknown(int) override {}
     std::vector<Purchase> purchases;
 };
 
@@ -74,6 +78,7 @@ class AIBoard {
     explicit AIBoard(AI::AIMode mode = AI::AIMode::Easy, std::uint64_t seed = 7,
                      const std::filesystem::path& overlay = {})
         : runner(engine::WorldConfig{FIVELANES_ASSETS_DIR, overlay, seed, false}) {
+        RegisterSkillTable();
         using engine::GameObject;
         bus = GameObject::Create("EventSystem")->AddComponent<Services::EventSystem>();
         GameObject* factories = GameObject::Create("Factories");

@@ -9,6 +9,7 @@
 
 #include "ai/GameTester.h"
 #include "game_ai_fixture.h"
+#include "skills/SkillTable.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ TEST(GameTester, LogsObservedAndExpectedSharesOfThePriceThreeKinds) {
             }
         });
         engine::headless::HeadlessRunner runner({FIVELANES_ASSETS_DIR, overlay.dir(), 17, false});
+        RegisterSkillTable();
         engine::GameObject::Create("Factories")->AddComponent<HorseFactory>();
         auto* tester = engine::GameObject::Create("Tester")->AddComponent<AI::GameTester>();
         runner.Frame();

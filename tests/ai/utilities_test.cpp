@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "ai/Utilities.h"
+#include "battle/Utilities.h"
 #include "engine/World.h"
 
 using AI::Utilities;

@@ -2,12 +2,10 @@
 // the scores, the winner and the end scene 0.7 s after the end.
 #include <gtest/gtest.h>
 
-#include "frontend/PlayModeConfig.h"
-#include "tests/shop/MatchFixture.h"
+#include "battle/PlayModeConfig.h"
+#include "tests/app/MatchFixture.h"
 
-#if __has_include("ai/GameAI.h")
 #include "ai/GameAI.h"
-#endif
 
 namespace {
 
@@ -50,7 +48,9 @@ struct EndCase {
     Team winner;
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.a << ":" << c.b; }
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.a << ":" << c.b;
+}
 
 class GameEnd : public MatchFixture, public ::testing::WithParamInterface<EndCase> {};
 
@@ -115,13 +115,12 @@ TEST_F(ComputerMatch, ReadsTheRecordAndCreatesTheOpponentForTeamB) {
     EXPECT_FALSE(runner.log().Contains("我没读到"));
     EXPECT_TRUE(core->ifAI);
     EXPECT_EQ(core->aiMode, AI::AIMode::Hard);
-#if __has_include("ai/GameAI.h")
-    ASSERT_NE(core->ai, nullptr);
-    EXPECT_TRUE(core->ai->Enabled());
+    auto* ai = dynamic_cast<AI::GameAI*>(core->ai.get());
+    ASSERT_NE(ai, nullptr);
+    EXPECT_TRUE(ai->Enabled());
     EXPECT_EQ(Player(Team::B).Coins(), 11) << "Hard's coins from the tables";
     EXPECT_TRUE(runner.log().Contains("AI模式开始了:AI.GameAI"));
     EXPECT_TRUE(runner.log().Contains("PlayerInfo    B     Hard"));
-#endif
     // The record follows the match's end: a win of A raises the random mode's level.
     core->AddScore(Team::A, 1);
     core->OnGameEnd();

@@ -2,9 +2,9 @@
 // win of team A.
 #include <gtest/gtest.h>
 
+#include "battle/PlayModeConfig.h"
 #include "engine/GameObject.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "frontend/PlayModeConfig.h"
 #include "services/EventSystem.h"
 #include "services/ServiceLocator.h"
 

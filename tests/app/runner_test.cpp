@@ -134,7 +134,14 @@ TEST(RunnerTest, AWholeMatchEndsWithTheResultAndReplaysByteForByte) {
     ASSERT_GE(lines.size(), 3u);
     // The cheapest card is the first price-1 card on the panel.
     EXPECT_EQ(lines[2], "info: A购买初级骑士成功,剩余金币9");
-    EXPECT_EQ(lines[lines.size() - 2], "script line 14: refused: the match is over");
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[lines.size() - 7], "script line 14: refused: the match is over");
+    // The lanes one by one, between the log and the result.
+    for (int lane = 1; lane <= 5; ++lane)
+        EXPECT_EQ(lines[lines.size() - 7 + static_cast<std::size_t>(lane)].rfind(
+                      "lane " + std::to_string(lane) + ": B队得分 · 中级骑士击败初级骑士", 0),
+                  0u)
+            << lines[lines.size() - 7 + static_cast<std::size_t>(lane)];
     EXPECT_EQ(lines.back(), "result: A=0 B=5 winner=B");
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// Shared pieces of the battle tests: a headless world on the shipped assets (optionally with a
-// catalogue of the test's own laid over them), and services created as scene objects.
+// Shared pieces of the battle tests: a headless world on the shipped assets (with a catalogue of
+// the test's own laid over them, or the shipped one with plain skills), and services created as
+// scene objects. The battle knows no special skill: those are the skill tests' business.
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -35,10 +38,22 @@ class CatalogueOverlay {
     std::filesystem::path dir_;
 };
 
+// The shipped catalogue with every kind carrying the plain skill, for the whole test process.
+inline const CatalogueOverlay& PlainSkillCatalogue() {
+    static const CatalogueOverlay overlay([] {
+        std::ifstream in(std::filesystem::path(FIVELANES_ASSETS_DIR) / "data" / "HorseSO.json");
+        nlohmann::json so = nlohmann::json::parse(in);
+        for (auto& horse : so["horses"]) horse["skill"] = "Skill";
+        return so.dump();
+    }());
+    return overlay;
+}
+
+// The shipped assets with `overlay` laid over them; with none, the plain-skill catalogue.
 inline engine::WorldConfig Assets(const std::filesystem::path& overlay = {}) {
     engine::WorldConfig c;
     c.assetsRoot = FIVELANES_ASSETS_DIR;
-    c.assetsOverlay = overlay;
+    c.assetsOverlay = overlay.empty() ? PlainSkillCatalogue().dir() : overlay;
     return c;
 }
 

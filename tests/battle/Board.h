@@ -11,15 +11,15 @@
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
 #include "battle/HorseFactory.h"
+#include "battle/IShop.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
+#include "battle/Skill.h"
 #include "battle/StatusFactory.h"
 #include "engine/Audio.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "services/EventSystem.h"
-#include "shop/IShop.h"
-#include "skills/Skill.h"
 
 namespace battle_test {
 
@@ -28,6 +28,9 @@ class CountingShop : public engine::Behaviour, public Shop::IShop {
   public:
     bool AIShopRequest(EHorse, int) override { return false; }
     void NextRound() override { ++rounds; }
+    engine::Text* CoinText(Team) const override { return nullptr; }
+    void SetPlayerInfo(std::map<Team, std::shared_ptr<PlayerInfo>>) override {}
+    void SetCoinTextUnknown(int) override {}
     int rounds = 0;
 };
 

@@ -9,9 +9,9 @@
 #include "BattleFixture.h"
 #include "battle/Horse.h"
 #include "battle/HorseFactory.h"
+#include "battle/Skill.h"
 #include "engine/Resources.h"
 #include "engine/ui/Graphic.h"
-#include "skills/Skill.h"
 
 using battle_test::Assets;
 using battle_test::CatalogueOverlay;
@@ -130,6 +130,7 @@ TEST(HorseFactory, ABadRecordStopsTheLoadThere) {
 }
 
 TEST(HorseAttriSO, MalformedRecordsNameFileRecordAndField) {
+    engine::World world;  // the skill names are checked against its registry
     struct Case {
         std::string record;
         std::string where;
@@ -141,6 +142,19 @@ TEST(HorseAttriSO, MalformedRecordsNameFileRecordAndField) {
         {R"({"type": "狂豚", "damage": 3, "price": 1})", "horses[1] (狂豚)", "\"speed\""},
         {R"({"type": "狂豚", "damage": 3, "speed": 1, "price": 1.5})", "horses[1] (狂豚)",
          "\"price\""},
+        // Damage and speed lie within 0 to 99.
+        {R"({"type": "狂豚", "damage": 100, "speed": 1, "price": 1})", "horses[1] (狂豚)",
+         "\"damage\": 100 is outside 0 to 99"},
+        {R"({"type": "狂豚", "damage": -1, "speed": 1, "price": 1})", "horses[1] (狂豚)",
+         "\"damage\""},
+        {R"({"type": "狂豚", "damage": 2147483647, "speed": 1, "price": 1})", "horses[1] (狂豚)",
+         "\"damage\""},
+        {R"({"type": "狂豚", "damage": 3, "speed": 100, "price": 1})", "horses[1] (狂豚)",
+         "\"speed\""},
+        {R"({"type": "狂豚", "damage": 3, "speed": -2147483648, "price": 1})", "horses[1] (狂豚)",
+         "\"speed\""},
+        {R"({"type": "狂豚", "damage": 3, "speed": 1, "price": 9223372036854775807})",
+         "horses[1] (狂豚)", "\"price\""},
         {R"({"type": "独角兽", "damage": 3, "speed": 1, "price": 1})", "horses[1] (独角兽)",
          "\"type\""},
         {R"({"type": "None", "damage": 3, "speed": 1, "price": 1})", "horses[1] (None)",
@@ -171,88 +185,4 @@ TEST(HorseFactory, AMalformedCatalogueLoadsNothingAndSaysWhy) {
     EXPECT_TRUE(AnyLogContains(w.log(), {w.file(), "horses[1] (狂豚)", "\"speed\""}));
     EXPECT_TRUE(w.factory->GetHorsesByPrice(1).empty());
     EXPECT_THROW(w.factory->GetHorseDamage(EHorse::初级骑士), std::out_of_range);
-}
-
-// ---------------------------------------------------------------- the shipped catalogue
-
-TEST(ShippedCatalogue, IsAGameWorthPlaying) {
-    FactoryWorld w;
-    const HorseAttriSO& so = w.factory->Catalogue();
-    ASSERT_EQ(so.horses.size(), 21u);
-    std::set<EHorse> kinds;
-    std::set<std::string> skills;
-    for (const horseUnit& u : so.horses) {
-        kinds.insert(u.type);
-        skills.insert(u.skill);
-        bool hasRule = u.skill != "Skill" || u.type == EHorse::刽子手 || u.type == EHorse::淑女;
-        if (hasRule) {
-            EXPECT_FALSE(u.description.empty()) << ToText(u.type);
-        }
-        EXPECT_NE(engine::Resources::LoadTexture(std::string(ToText(u.type))), nullptr);
-    }
-    EXPECT_EQ(kinds.size(), 21u);
-    EXPECT_EQ(skills.size(), 14u);  // the plain skill and all thirteen special ones
-    for (int price = 1; price <= 4; ++price)
-        EXPECT_GE(w.factory->GetHorsesByPrice(price).size(), 3u) << "price " << price;
-    for (EHorse opening :
-         {EHorse::初级骑士, EHorse::淑女, EHorse::狂豚, EHorse::中级骑士, EHorse::荒原豚})
-        EXPECT_LE(w.factory->GetHorsePrice(opening), 2) << ToText(opening);
-    // The plain knights: every coin more buys more damage.
-    EXPECT_LT(w.factory->GetHorseDamage(EHorse::初级骑士),
-              w.factory->GetHorseDamage(EHorse::中级骑士));
-    EXPECT_LT(w.factory->GetHorseDamage(EHorse::中级骑士),
-              w.factory->GetHorseDamage(EHorse::高级骑士));
-    EXPECT_LT(w.factory->GetHorseDamage(EHorse::高级骑士),
-              w.factory->GetHorseDamage(EHorse::灯笼圆盾));
-}
-
-TEST(ShippedCatalogue, TemplatesAgreeWithTheCatalogue) {
-    FactoryWorld w;
-    for (const horseUnit& u : w.factory->Catalogue().horses) {
-        SCOPED_TRACE(std::string(ToText(u.type)));
-        auto tpl = w.factory->GetHorseObj(u.type);
-        ASSERT_NE(tpl, nullptr);
-        EXPECT_EQ(tpl->name, ToText(u.type));  // found under the kind's identifier text
-        engine::GameObject* obj = engine::GameObject::Instantiate(*tpl);
-        ASSERT_NE(obj, nullptr);
-        EXPECT_EQ(obj->name(), ToText(u.type));
-        Horse* h = obj->GetComponent<Horse>();
-        ASSERT_NE(h, nullptr);
-        EXPECT_EQ(h->type, u.type);
-        EXPECT_EQ(h->damage, u.damage);
-        EXPECT_EQ(h->speed, u.speed);
-        EXPECT_EQ(h->price, u.price);
-        EXPECT_EQ(h->oriDamage, u.damage);
-        EXPECT_EQ(h->oriSpeed, u.speed);
-        EXPECT_EQ(h->score, 1);
-        ASSERT_NE(h->skill.get(), nullptr);
-        EXPECT_EQ(h->skill->Owner(), h);
-        ASSERT_NE(h->damageText.get(), nullptr);
-        EXPECT_EQ(h->damageText->text(), std::to_string(u.damage));
-        EXPECT_EQ(h->speedText->text(), std::to_string(u.speed));
-        ASSERT_NE(h->iconSr.get(), nullptr);
-        ASSERT_NE(h->iconSr->sprite, nullptr);
-        EXPECT_EQ(h->iconSr->sprite->texture, engine::Resources::LoadTexture(obj->name()));
-        EXPECT_NE(obj->transform()->Find("Sprite/Damage"), nullptr);
-        EXPECT_NE(obj->transform()->Find("Sprite/Speed"), nullptr);
-    }
-}
-
-TEST(ShippedCatalogue, EveryKindCarriesItsSkillClass) {
-    if (SkillRegistry::Names().size() == 1)
-        GTEST_SKIP() << "the special skill classes are not registered in this build yet";
-    FactoryWorld w;
-    for (const horseUnit& u : w.factory->Catalogue().horses) {
-        SCOPED_TRACE(std::string(ToText(u.type)));
-        ASSERT_TRUE(SkillRegistry::Has(u.skill)) << u.skill;
-        engine::GameObject* obj = engine::GameObject::Instantiate(*w.factory->GetHorseObj(u.type));
-        Horse* h = obj->GetComponent<Horse>();
-        auto skills = obj->transform()->Find("Skill")->gameObject()->GetComponents<Skill>();
-        ASSERT_EQ(skills.size(), 1u);
-        EXPECT_EQ(skills[0], h->skill.get());
-        // The class the registry makes for this name is the class the template carries.
-        engine::GameObject* probe = engine::GameObject::Create("probe");
-        Skill* expected = SkillRegistry::Add(u.skill, probe);
-        EXPECT_EQ(typeid(*expected), typeid(*skills[0]));
-    }
 }

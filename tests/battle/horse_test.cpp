@@ -81,6 +81,15 @@ TEST_F(HorseTest, DamageIsBasePlusBuffersWithoutLimits) {
     EXPECT_EQ(h->damage, 5);
 }
 
+// Sums beyond the 32-bit range hold at its bounds instead of wrapping to the other sign.
+TEST_F(HorseTest, ExtremeSumsSaturate) {
+    Horse* h = MakeHorse(INT32_MAX, INT32_MIN);
+    h->AddStatus(EStatus::Giant, 10, -10);
+    h->CalcDamageAndSpeed();
+    EXPECT_EQ(h->damage, INT32_MAX);
+    EXPECT_EQ(h->speed, INT32_MIN);
+}
+
 TEST_F(HorseTest, ClearingDropsTemporaryStatusesOnlyRemovingDropsAKind) {
     Horse* h = MakeHorse(2, 2);
     h->AddStatus(EStatus::Rush);

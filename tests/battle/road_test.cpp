@@ -172,6 +172,18 @@ TEST(Road, TheWinnersKillHookRunsBeforeTheLosersDeathAndDeathAfterDie) {
     EXPECT_EQ(bh->GetComponent<engine::AudioSource>()->playCount(), 1);
 }
 
+// A damage difference beyond the 32-bit range reaches the winner's kill hook saturated, not
+// wrapped to a negative overflow.
+TEST(Road, AHugeDamageDifferenceSaturates) {
+    Board b(1, 10);
+    Horse* a = b.Put(1, Team::A, EHorse::高级骑士, INT32_MAX, 2);
+    Horse* bh = b.Put(1, Team::B, EHorse::中级骑士, -5, 2);
+    b.Probe(a);
+    b.StartFight();
+    ASSERT_TRUE(b.runner.RunUntil([&] { return bh->HasStatus(EStatus::Die); }, 400));
+    EXPECT_EQ(b.journal[1], "A kill:2147483647");
+}
+
 TEST(Road, AnUnsilencedLadyPassesThroughAndOnlyTheFirstArrivalStepScores) {
     struct Case {
         const char* name;

@@ -8,6 +8,8 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlAudio.h"
 
+#include <SDL_mixer.h>
+
 namespace {
 
 using engine::sdl::ChunkOffset;
@@ -43,6 +45,47 @@ TEST(SdlAudio, PlaysClipsFromAPositionAndSkipsWhatCannotPlay) {
     EXPECT_EQ(audio.Play(missing, 0, 1), -1);
     EXPECT_EQ(audio.Play(missing, 0, 1), -1);
     EXPECT_EQ(runner.log().entries.size(), 1u);  // one warning per unreadable file
+}
+
+TEST(SdlAudio, MusicVoicesHaveChannelsOfTheirOwnAndKeepTheGamesPause) {
+    engine::headless::HeadlessRunner runner{sdltest::GameAssets()};
+    engine::sdl::SdlAudio audio;
+    ASSERT_TRUE(audio.open());
+    auto calm = runner.world().resources().LoadSound("calm");
+    auto fight = runner.world().resources().LoadSound("fight");
+    auto hit = runner.world().resources().LoadSound("hit");
+    ASSERT_TRUE(calm && fight && hit);
+
+    int a = audio.StartVoice(*calm, 0.5f, true);
+    int b = audio.StartVoice(*fight, 0, true);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, a);
+    // Effects filling every other channel never take a music channel.
+    int effects = 0;
+    while (audio.Play(*hit, 0, 1) >= 0) ++effects;
+    EXPECT_EQ(effects, 16 - 3);
+    EXPECT_TRUE(Mix_Playing(audio.VoiceChannel(a)));
+
+    // The game pauses one voice; the app going to the background and back keeps it paused.
+    audio.SetVoicePaused(a, true);
+    audio.PauseAll();
+    audio.ResumeAll();
+    EXPECT_TRUE(Mix_Paused(audio.VoiceChannel(a)));
+    EXPECT_FALSE(Mix_Paused(audio.VoiceChannel(b)));
+    audio.SetVoicePaused(a, false);
+    EXPECT_FALSE(Mix_Paused(audio.VoiceChannel(a)));
+
+    audio.SetVoiceVolume(b, 1);
+    EXPECT_EQ(Mix_Volume(audio.VoiceChannel(b), -1), MIX_MAX_VOLUME);
+
+    // A stopped voice's id is dead for good: its channel goes to the next voice.
+    const int channel = audio.VoiceChannel(a);
+    audio.StopVoice(a);
+    EXPECT_EQ(audio.VoiceChannel(a), -1);
+    int c = audio.StartVoice(*calm, 1, false);
+    EXPECT_EQ(audio.VoiceChannel(c), channel);
+    audio.StopVoice(a);
+    EXPECT_TRUE(Mix_Playing(channel)) << "stopping the old id leaves the new voice alone";
 }
 
 TEST(SdlAudio, WithoutASoundDeviceTheGameRunsSilentWithOneWarning) {

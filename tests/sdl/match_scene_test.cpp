@@ -3,8 +3,6 @@
 // face-down horse draws nothing, and Chinese labels put their ink inside their rectangles.
 #include <gtest/gtest.h>
 
-#if __has_include("app/GameScene.h")
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "engine/sdl/Screenshot.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "frontend/HandoffCover.h"
 #include "services/ServiceLocator.h"
 #include "shop/HorsePutter.h"
 #include "shop/ShopItem.h"
@@ -89,6 +88,7 @@ class MatchScene : public ::testing::Test {
     }
     // Buys the kind for the side whose turn it is and puts it on the lane, as a player does.
     Horse* Buy(EHorse kind, int lane) {
+        HandOver();
         Team team = shop->curTeam;
         Settle();
         if (!shop->ifShow) runner.Click(ScreenCentre(shop->openButton->gameObject()));
@@ -104,6 +104,15 @@ class MatchScene : public ::testing::Test {
         runner.Click(MarkerOnScreen(lane, team));
         Settle();
         return horse;
+    }
+    // The next player taps the hand-off cover away.
+    void HandOver() {
+        engine::GameObject* canvas = engine::GameObject::Find("HandoffCanvas");
+        auto* cover = canvas ? canvas->GetComponent<HandoffCover>() : nullptr;
+        if (!cover || !cover->shown()) return;
+        runner.Click({960, 540});
+        runner.RunUntil([&] { return !cover->shown(); }, 600);
+        runner.Frames(2);
     }
     engine::Vec2 MarkerOnScreen(int lane, Team team) {
         Road* road = core->roadManager->GetRoad(lane);
@@ -135,12 +144,20 @@ TEST_F(MatchScene, HorsesOnTheBoardAsTheShoppingPhaseShowsThem) {
     Horse* a = Buy(EHorse::初级骑士, 1);
     ASSERT_NE(a, nullptr);
     WaitForAlpha(a, 0);
+    HandOver();
+    // The lane shows a card back; under it nothing of the horse is drawn.
     const Box boxA = ScreenBox(a->iconSr->bounds());
+    engine::GameObject* back = a->locateRoad->transform()->Find("LeftStart/CardBack")->gameObject();
+    ASSERT_TRUE(back->activeSelf());
+    EXPECT_GT(CountDiff(board, Draw(), boxA.x0, boxA.y0, boxA.x1, boxA.y1), 0);
+    back->SetActive(false);
     EXPECT_EQ(CountDiff(board, Draw(), boxA.x0, boxA.y0, boxA.x1, boxA.y1), 0);
+    back->SetActive(true);
 
     Horse* b = Buy(EHorse::初级骑士, 3);
     ASSERT_NE(b, nullptr);
     WaitForAlpha(a, 1);
+    HandOver();
     // The pointer leaves B's marker, so that no tooltip covers the horse.
     runner.MovePointer({960, 400});
     runner.Frames(10);
@@ -215,5 +232,3 @@ TEST_F(MatchScene, HorsesOnTheBoardAsTheShoppingPhaseShowsThem) {
 }
 
 }  // namespace
-
-#endif

@@ -44,6 +44,25 @@ class DerivedCore : public Core {
     DerivedCore() { MarkOther(&DerivedCore::shop); }
 };
 
+// A base that keeps a marked field private, and a class derived from it with one of its own.
+class Keeper : public Services::Service {
+  public:
+    Keeper() { MarkOtherPrivate(&Keeper::_road); }
+    Road* KeptRoad() const { return _road.get(); }
+
+  private:
+    engine::Ref<Road> _road;
+};
+
+class DerivedKeeper : public Keeper {
+  public:
+    DerivedKeeper() { MarkOtherPrivate(&DerivedKeeper::_shop); }
+    Shop* OwnShop() const { return _shop.get(); }
+
+  private:
+    engine::Ref<Shop> _shop;
+};
+
 }  // namespace fixtures
 
 // Only Ref fields of strict subclasses of Service can carry the marker.
@@ -98,6 +117,19 @@ TEST_F(Injection, FieldsMarkedByABaseClassAreFilledToo) {
     EXPECT_EQ(core->road.get(), road);
     EXPECT_EQ(core->fastRoad.get(), fast);
     EXPECT_EQ(core->shop.get(), shop);
+}
+
+// Private fields of a base class are not visited: a derived instance leaves them empty, while an
+// instance of the base itself and the derived class's own private fields are filled.
+TEST_F(Injection, PrivateFieldsOfABaseClassAreNotFilled) {
+    auto* base = BuildScene<Keeper>();
+    runner.Frame();
+    EXPECT_EQ(base->KeptRoad(), road);
+
+    auto* derived = BuildScene<DerivedKeeper>();
+    runner.Frame();
+    EXPECT_EQ(derived->KeptRoad(), nullptr);
+    EXPECT_EQ(derived->OwnShop(), shop);
 }
 
 }  // namespace

@@ -129,3 +129,23 @@ TEST_F(Locator, DestroySelfAtIndexActsOnlyOnTheMatchingIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same instance registered a second time: an ordinary service logs the duplicate warning and
+// stays registered; a single-across-scenes one stays registered and alive, silently.
+TEST_F(Locator, RegisteringTheSameInstanceAgain) {
+    auto* plain = Spawn<fixtures::Plain>("Plain");
+    ServiceLocator::Register(plain);
+    EXPECT_EQ(Count(std::string(kReplaced) + "fixtures::Plain"), 1u);
+    EXPECT_EQ(ServiceLocator::Get<fixtures::Plain>(), plain);
+
+    engine::Ref<fixtures::Single> single(Spawn<fixtures::Single>("Single"));
+    ServiceLocator::Register(single.get());
+    runner.Frame();
+    ASSERT_TRUE(single);
+    EXPECT_EQ(ServiceLocator::Get<fixtures::Single>(), single.get());
+    EXPECT_EQ(Count(std::string(kReplaced) + "fixtures::Single"), 0u);
+}
+
+}  // namespace

@@ -158,23 +158,42 @@ TEST_F(SceneLoads, AHeldLoadWaitsAtNinetyPercentUntilAListenerReleasesIt) {
     EXPECT_EQ(recorder.seen.back().index, 3);
 }
 
+// A scene name that is not in the build list, and an additive load (not built: refused rather
+// than quietly loaded as single): announced before, never after, and nothing loads.
 TEST_F(SceneLoads, RefusedLoadsAreAnnouncedBeforeButNeverAfter) {
-    const std::string engineError =
-        "Scene with build index -1 couldn't be loaded because it is not in the build list";
-    for (bool async : {true, false}) {
-        SCOPED_TRACE(async ? "async" : "sync");
-        controller->async = async;
-        controller->needConfirm = false;
-        recorder.seen.clear();
-        runner.log().entries.clear();
-        LoadInNextFrame([&] { controller->LoadScene("Nowhere"); });
-        runner.Frames(10);
-        EXPECT_EQ(runner.log().Texts(),
-                  (std::vector<std::string>{"BuildSettings中没有名为Nowhere的场景 ", engineError}));
-        ASSERT_EQ(recorder.seen.size(), 1u);
-        EXPECT_EQ(recorder.seen[0].index, -1);
-        EXPECT_EQ(SceneControllerUtility::SceneIndex(), 0);
-    }
+    struct Case {
+        const char* name;
+        std::function<void(SceneController&)> load;
+        int announced;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"unknown name",
+         [](SceneController& c) { c.LoadScene("Nowhere"); },
+         -1,
+         {"BuildSettings中没有名为Nowhere的场景 ",
+          "Scene with build index -1 couldn't be loaded because it is not in the build list"}},
+        {"additive",
+         [](SceneController& c) { c.LoadScene(1, engine::LoadSceneMode::Additive); },
+         1,
+         {"Scene with build index 1 couldn't be loaded: additive loading is not supported, only "
+          "single"}},
+    };
+    for (const Case& c : cases)
+        for (bool async : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (async ? " async" : " sync"));
+            controller->async = async;
+            controller->needConfirm = false;
+            recorder.seen.clear();
+            runner.log().entries.clear();
+            LoadInNextFrame([&] { c.load(*controller); });
+            runner.Frames(10);
+            EXPECT_EQ(runner.log().Texts(), c.log);
+            ASSERT_EQ(recorder.seen.size(), 1u);
+            EXPECT_EQ(recorder.seen[0].index, c.announced);
+            EXPECT_EQ(SceneControllerUtility::SceneIndex(), 0);
+            EXPECT_EQ(FirstFrame::frame, -1);
+        }
 }
 
 TEST_F(SceneLoads, LoadNextSceneFromTheLastSceneAsksForAnIndexThatDoesNotExist) {

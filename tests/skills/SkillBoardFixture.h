@@ -13,11 +13,12 @@
 #include "battle/Horse.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
+#include "battle/Skill.h"
 #include "battle/StatusFactory.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "skills/Skill.h"
+#include "skills/SkillTable.h"
 
 namespace skills_test {
 
@@ -34,6 +35,7 @@ inline engine::WorldConfig Config(std::uint64_t seed) {
 class Board {
   public:
     explicit Board(std::uint64_t seed = 5489u) : runner(Config(seed)) {
+        RegisterSkillTable();
         engine::World& world = runner.world();
         world.BeginBuild();
         manager = engine::GameObject::Create("RoadManager")->AddComponent<RoadManager>();

@@ -9,57 +9,34 @@
 
 #include "battle/HorseAttriSO.h"
 #include "engine/GameObject.h"
-#include "skills/BommerSkill.h"
-#include "skills/ChampionSkill.h"
-#include "skills/CoachSkill.h"
-#include "skills/FireHorse.h"
-#include "skills/FreezeSkill.h"
-#include "skills/GiantSkill.h"
-#include "skills/GrowthSkill.h"
-#include "skills/LogisticsSkill.h"
-#include "skills/NofaceSkill.h"
-#include "skills/RushSkill.h"
-#include "skills/SaviorSkill.h"
-#include "skills/StormSkill.h"
-#include "skills/SuperRushSkill.h"
+#include "services/TypeName.h"
+#include "skills/SkillTable.h"
 #include "tests/skills/SkillBoardFixture.h"
 
-namespace {
-template <typename T>
-std::pair<std::string, const std::type_info*> Entry(const char* name) {
-    return {name, &typeid(T)};
-}
-
-const std::vector<std::pair<std::string, const std::type_info*>> kSpecialSkills = {
-    Entry<BommerSkill>("BommerSkill"),       Entry<ChampionSkill>("ChampionSkill"),
-    Entry<CoachSkill>("CoachSkill"),         Entry<FireHorse>("FireHorse"),
-    Entry<FreezeSkill>("FreezeSkill"),       Entry<GiantSkill>("GiantSkill"),
-    Entry<GrowthSkill>("GrowthSkill"),       Entry<LogisticsSkill>("LogisticsSkill"),
-    Entry<NofaceSkill>("NofaceSkill"),       Entry<RushSkill>("RushSkill"),
-    Entry<SaviorSkill>("SaviorSkill"),       Entry<StormSkill>("StormSkill"),
-    Entry<SuperRushSkill>("SuperRushSkill"),
-};
-}  // namespace
-
-TEST(SkillRegistry, MakesEachSpecialSkillUnderItsClassName) {
+TEST(SkillRegistry, MakesEachSkillUnderItsClassName) {
     engine::headless::HeadlessRunner runner;
-    for (const auto& [name, type] : kSpecialSkills) {
+    EXPECT_EQ(SkillRegistry::Names(), std::vector<std::string>{"Skill"}) << "before the table";
+    RegisterSkillTable();
+    std::vector<std::string> names = SkillRegistry::Names();
+    EXPECT_EQ(names.size(), 14u) << "the plain skill and the thirteen special ones";
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         engine::GameObject* obj = engine::GameObject::Create("Skill");
         Skill* skill = SkillRegistry::Add(name, obj);
         ASSERT_NE(skill, nullptr);
-        EXPECT_EQ(typeid(*skill), *type);
+        EXPECT_EQ(Services::QualifiedName(typeid(*skill)), name);
     }
     EXPECT_EQ(SkillRegistry::Add("NoSuchSkill", engine::GameObject::Create("Skill")), nullptr);
 }
 
 TEST(SkillRegistry, TheCatalogueCarriesEverySpecialSkillAndNamesNoUnknownOne) {
     engine::headless::HeadlessRunner runner(skills_test::Config(1));
+    RegisterSkillTable();
     HorseAttriSO catalogue = HorseAttriSO::Load("HorseSO");
     std::set<std::string> carried;
     for (const horseUnit& unit : catalogue.horses) {
         EXPECT_TRUE(SkillRegistry::Has(unit.skill)) << ToText(unit.type) << ": " << unit.skill;
         carried.insert(unit.skill);
     }
-    for (const auto& [name, type] : kSpecialSkills) EXPECT_TRUE(carried.count(name)) << name;
+    for (const std::string& name : SkillRegistry::Names()) EXPECT_TRUE(carried.count(name)) << name;
 }

@@ -7,6 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_horses  # noqa: E402
+import make_music  # noqa: E402
 import make_sounds  # noqa: E402
 import make_ui  # noqa: E402
 
@@ -21,7 +22,7 @@ def main():
     for name, (w, h, _fn) in make_ui.UI.items():
         textures[name] = "textures/ui/%s.svg" % name
         sizes[name] = [w, h]
-    sounds = {name: "sounds/%s.wav" % name for name in make_sounds.SOUNDS}
+    sounds = {name: "sounds/%s.wav" % name for name in list(make_sounds.SOUNDS) + list(make_music.MUSIC)}
     for rel in list(textures.values()) + list(sounds.values()):
         assert os.path.exists(os.path.join(ASSETS, rel)), rel
     out = os.path.join(ASSETS, "textures", "MANIFEST_FRAGMENT.json")

@@ -179,11 +179,23 @@ def halo():
     return doc(body, 160, 160, defs)
 
 
+@ui("CardBack", 128, 128)
+def card_back():
+    # a face-down card standing on a lane end: the lane is taken, the kind is not shown
+    defs = lin_grad("cb", 0, 0, 0, 128, [("0%", "#4a3f9a"), ("100%", "#2a2160")])
+    body = (rect(20, 12, 92, 112, "#000000", rx=14, sw=0, extra='opacity="0.3"')
+            + rect(16, 6, 92, 112, "url(#cb)", rx=14, sw=6)
+            + rect(28, 18, 68, 88, "none", rx=8, sw=4, stroke=GOLD)
+            + path("M 62 30 L 84 62 L 62 94 L 40 62 Z", GOLD, sw=4)
+            + path("M 62 46 L 73 62 L 62 78 L 51 62 Z", "#2a2160", sw=0))
+    return doc(body, 128, 128, defs)
+
+
 def badge(fill, dark, motif):
     body = (circle(32, 34, 28, dark, sw=0)
             + circle(32, 32, 27, fill, sw=4)
             + motif
-            + path("M 14 22 C 20 12, 32 8, 42 10", "none", sw=3, stroke="#ffffff", extra='opacity="0.5"'))
+            + path("M 12 24 C 16 14, 24 9, 32 8", "none", sw=3, stroke="#ffffff", extra='opacity="0.35"'))
     return doc(body, 64, 64)
 
 
@@ -194,7 +206,7 @@ def damage():
     for rot in (45, -45):
         motif += group(path("M 30 8 L 34 8 L 34 40 L 30 40 Z", "#ffd0c8", sw=0)
                        + rect(24, 40, 16, 4, "#ffd0c8", sw=0) + rect(30, 44, 4, 10, "#ffd0c8", sw=0),
-                       "rotate(%d 32 32)" % rot, extra='opacity="0.35"')
+                       "rotate(%d 32 32)" % rot, extra='opacity="0.12"')
     return badge("#a81f24", "#5a0c10", motif)
 
 
@@ -205,7 +217,7 @@ def speed():
                   + path("M 36 20 C 46 12, 54 14, 58 18 C 50 20, 46 24, 40 26 C 48 26, 52 28, 54 32 "
                          "C 46 32, 40 32, 36 30 Z", "#ffffff", sw=0)
                   + path("M 10 24 L 18 24 M 6 32 L 18 32 M 10 40 L 18 40", "none", sw=3, stroke="#cfe6ff"),
-                  extra='opacity="0.3"')
+                  extra='opacity="0.12"')
     return badge("#1a4fa8", "#0c2a60", motif)
 
 
@@ -419,7 +431,7 @@ def hit_flash():
 @ui("Title", 1200, 300)
 def title():
     w, h = 1200, 300
-    defs = lin_grad("rib", 0, 60, 0, 240, [("0%", "#ff6a4a"), ("100%", "#c8262a")])
+    defs = lin_grad("rib", 0, 60, 0, 240, [("0%", "#c83024"), ("100%", "#9a1a1e")])
     tails = (path("M 160 110 L 20 110 L 80 170 L 20 230 L 200 230 Z", "#9a1c20")
              + path("M 1040 110 L 1180 110 L 1120 170 L 1180 230 L 1000 230 Z", "#9a1c20")
              + path("M 160 200 L 200 230 L 200 200 Z M 1040 200 L 1000 230 L 1000 200 Z", "#5a0e12", sw=4))

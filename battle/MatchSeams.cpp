@@ -1,0 +1,7 @@
+#include "battle/MatchSeams.h"
+
+#include "engine/World.h"
+
+MatchSeams& MatchSeams::Current() {
+    return engine::World::current().State<MatchSeams>();
+}

@@ -1,0 +1,63 @@
+#include "frontend/ShopHints.h"
+
+#include "engine/Time.h"
+
+namespace {
+engine::Image* Face(const Shop::ShopItem& card) {
+    return card.gameObject()->GetComponent<engine::Image>();
+}
+bool SameColour(engine::Rgba a, engine::Rgba b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+}  // namespace
+
+bool ShopHints::Dimmed(const Shop::ShopItem& card) {
+    const engine::Image* face = Face(card);
+    return face && SameColour(face->color, kDimmed);
+}
+
+void ShopHints::OnCardTapped(const Shop::ShopItem& card) {
+    if (!state) return;
+    ShopState s = state();
+    if (!s.open || s.holding || s.coins >= card.price) return;
+    if (engine::Text* t = messageText.get()) t->SetText(ShortText(card.price - s.coins));
+    if (engine::GameObject* m = message.get()) m->SetActive(true);
+    messageUntil_ = engine::Time::unscaledTime() + kMessageSeconds;
+}
+
+bool ShopHints::messageShown() const {
+    const engine::GameObject* m = message.get();
+    return m && m->activeSelf();
+}
+
+std::string ShopHints::messageShownText() const {
+    const engine::Text* t = messageText.get();
+    return messageShown() && t ? t->text() : std::string();
+}
+
+void ShopHints::LateUpdate() {
+    if (!state) return;
+    ShopState s = state();
+    if (engine::Text* t = coins.get()) {
+        std::string text = s.side + "的金币：" + std::to_string(s.coins);
+        if (t->text() != text) t->SetText(text);
+        // On its own plate above the panel, which rests below the screen while hidden.
+        if (engine::Transform* plate = t->transform()->parent())
+            if (plate->gameObject()->activeSelf() != s.shown)
+                plate->gameObject()->SetActive(s.shown);
+    }
+    if (cards)
+        for (Shop::ShopItem* card : cards()) {
+            const engine::Rgba colour = card->price > s.coins ? kDimmed : engine::Rgba{1, 1, 1, 1};
+            if (engine::Image* face = Face(*card)) face->color = colour;
+            if (engine::Image* icon = card->icon.get()) icon->color = colour;
+        }
+    if (messageShown() && (engine::Time::unscaledTime() >= messageUntil_ || !s.open))
+        message->SetActive(false);
+}
+
+void CardTapHint::OnPointerClick(const engine::PointerEventData& e) {
+    if (Shop::ShopItem::IsLook(e)) return;
+    auto* card = GetComponent<Shop::ShopItem>();
+    if (ShopHints* h = hints.get(); h && card) h->OnCardTapped(*card);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// ShopHints: what the card panel adds for a player, around the shop's own rules: the coins of
+// the side whose turn it is, shown on the panel (which covers the coin labels below it); the
+// cards that side cannot afford, dimmed; and a tap on one of them answered with "金币不足：还差 N"
+// for a moment, where the shop itself only writes a warning to the log.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "shop/ShopItem.h"
+
+struct ShopState {
+    // The panel is shown and accepts a purchase (no bought horse is held).
+    bool open = false;
+    // The panel is on screen, resting or sliding.
+    bool shown = false;
+    bool holding = false;
+    // The coins of the side whose turn it is, and that side's name ("A队", "你").
+    int coins = 0;
+    std::string side;
+};
+
+class ShopHints : public engine::Behaviour {
+  public:
+    // Real seconds that the message stays up.
+    static constexpr double kMessageSeconds = 1.6;
+    // A card the side cannot afford is drawn with this colour over its picture.
+    static constexpr engine::Rgba kDimmed{0.42f, 0.42f, 0.46f, 1};
+
+    std::function<ShopState()> state;
+    std::function<std::vector<Shop::ShopItem*>()> cards;
+    engine::Ref<engine::Text> coins;
+    engine::Ref<engine::GameObject> message;
+    engine::Ref<engine::Text> messageText;
+
+    static std::string ShortText(int missing) {
+        return "金币不足：还差 " + std::to_string(missing);
+    }
+    // The card is drawn dimmed now.
+    static bool Dimmed(const Shop::ShopItem& card);
+
+    // A tap on a card (from the card's CardTapHint).
+    void OnCardTapped(const Shop::ShopItem& card);
+    bool messageShown() const;
+    std::string messageShownText() const;
+
+  protected:
+    void LateUpdate() override;
+
+  private:
+    double messageUntil_ = 0;
+};
+
+// On every card: passes its taps (not its long presses) to the panel's hints.
+class CardTapHint : public engine::Behaviour, public engine::IPointerClickHandler {
+  public:
+    engine::Ref<ShopHints> hints;
+    void OnPointerClick(const engine::PointerEventData& e) override;
+};
