@@ -5,11 +5,14 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <variant>
 
 #include "app/Balance.h"
 #include "app/BuildList.h"
+#include "app/ReplayDirector.h"
 #include "app/Runner.h"
 #include "app/lab/Lab.h"
+#include "frontend/MatchCode.h"
 #ifdef FIVELANES_HAVE_SDL
 #include "engine/World.h"
 #include "engine/sdl/Screenshot.h"
@@ -45,6 +48,7 @@ int ReplayHeadless(const std::string& code, const std::string& screenshot, int f
             for (int i = 0; i < extraFrames; ++i) w.Step(1.0 / fps);
             saved = engine::sdl::SaveScreenshot(w, screenshot);
         };
+        options.clipboard = true;
     }
 #else
     (void)frames;
@@ -214,6 +218,7 @@ int RunApp(int argc, char** argv) {
                 for (int i = 0; i < extraFrames; ++i) w.Step(1.0 / fps);
                 saved = engine::sdl::SaveScreenshot(w, screenshot, shotW, shotH);
             };
+            options.clipboard = true;
         }
 #endif
         try {
@@ -237,6 +242,21 @@ int RunApp(int argc, char** argv) {
             return engine::sdl::RunScreenshot(world, scene, frames, fps, screenshot, shotW, shotH)
                        ? kRunOk
                        : kRunFailed;
+        if (replayOpt->count()) {
+            // A code is played in the window only once it has replayed headless without a
+            // refusal: a bad code never starts a wrong replay.
+            RunnerOptions check;
+            check.assetsRoot = FIVELANES_ASSETS_DIR;
+            check.assetsOverlay = assets;
+            std::ostringstream discard, err;
+            if (RunReplay(check, replayCode, discard, err) == kRunBadScript) {
+                std::fprintf(stderr, "fivelanes: %s", err.str().c_str());
+                return kRunBadScript;
+            }
+            auto code = MatchCodes::Decode(replayCode, MatchCodes::ContentDigest());
+            ReplayDirector::Begin(std::get<MatchCodes::MatchCode>(code));
+            scene = 0;
+        }
         engine::sdl::RunWindow(world, scene);
         return kRunOk;
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Layout.h"
+#include "app/ReplayDirector.h"
 #include "app/SceneServices.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
@@ -14,6 +15,7 @@
 #include "frontend/EndAnimation.h"
 #include "frontend/EndButton.h"
 #include "frontend/EndChoices.h"
+#include "frontend/MatchCodePanel.h"
 #include "frontend/Widgets.h"
 
 namespace fivelanes {
@@ -61,6 +63,39 @@ engine::Text* TeamScore(engine::Transform* canvas, const char* name, const char*
                           "-", 200, widgets::kPaper);
 }
 
+// The match code in the top left corner with its copy button, and "回放" at the left end of the
+// button row.
+void BuildMatchCode(engine::Transform* canvas, float rowY) {
+    auto* panel = canvas->gameObject()->AddComponent<MatchCodePanel>();
+    engine::Ref<MatchCodePanel> ref(panel);
+    auto call = [ref](void (MatchCodePanel::*action)()) {
+        return [ref, action] {
+            if (MatchCodePanel* p = ref.get()) (p->*action)();
+        };
+    };
+    // Above the team plates: the caption and the copy button on one row, the code in two lines.
+    engine::GameObject* plate =
+        widgets::Rect("MatchCode", canvas, {0, 1}, {12, -12}, {520, 140}, {0, 1});
+    widgets::Picture(plate, "", widgets::kPlate)->raycastTarget = false;
+    widgets::Label(
+        widgets::Rect("Caption", plate->transform(), {0, 1}, {20, -8}, {200, 48}, {0, 1}), "比赛码",
+        30, widgets::kGold, engine::TextAnchor::MiddleLeft);
+    panel->codeLabel = widgets::Label(
+        widgets::Rect("Code", plate->transform(), {0, 0}, {20, 6}, {480, 80}, {0, 0}), "", 32,
+        widgets::kPaper, engine::TextAnchor::MiddleLeft);
+    engine::Button* copy =
+        widgets::MakeButton("CopyButton", plate->transform(), {1, 1}, {-88, -32}, {160, 52},
+                            "Button", "复制", 30, call(&MatchCodePanel::Copy));
+    panel->copyButton = copy->gameObject();
+    if (engine::Transform* t = copy->transform()->Find("Text"))
+        panel->copyCaption = t->gameObject()->GetComponent<engine::Text>();
+    engine::Button* replay =
+        widgets::MakeButton("ReplayButton", canvas, {0.5f, 0}, {-790, rowY}, {260, 120}, "Button",
+                            "回放", 46, call(&MatchCodePanel::Replay));
+    panel->replayButton = replay->gameObject();
+    panel->onReplay = [](const MatchCodes::MatchCode& code) { ReplayDirector::Begin(code); };
+}
+
 // The verdict above the scores, the lane summary below them, and beside the return button the
 // rematch (left) and, after a win in the random mode, the next level (right). The far ends of
 // the button row stay free for more choices.
@@ -102,6 +137,8 @@ void BuildEndChoices(engine::SpriteRenderer* background, engine::Text* captionA,
     choices->nextButton = next->gameObject();
     if (engine::Transform* t = next->transform()->Find("Text"))
         choices->nextCaption = t->gameObject()->GetComponent<engine::Text>();
+
+    BuildMatchCode(canvas->transform(), rowY);
 }
 
 }  // namespace

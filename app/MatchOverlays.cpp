@@ -66,7 +66,7 @@ void BuildCover() {
     GameObject* canvas = widgets::OverlayCanvas("HandoffCanvas", kCoverOrder);
     auto* handoff = canvas->AddComponent<HandoffCover>();
     GameObject* cover = widgets::Fill("Cover", canvas->transform());
-    widgets::Picture(cover, "", {0.06f, 0.07f, 0.1f, 1});
+    handoff->back = widgets::Picture(cover, "", HandoffCover::kTintA);
     handoff->label =
         widgets::Label(widgets::Rect("Text", cover->transform(), kCentre, {0, 0}, {1600, 200}), "",
                        64, widgets::kPaper);
@@ -198,6 +198,9 @@ void BuildShopHints() {
         widgets::Label(widgets::Fill("Text", message->transform()), "", 44, widgets::kPaper);
     hints->message = message;
     message->SetActive(false);
+    // Under the cards, whose descriptions pop up over them.
+    message->transform()->SetAsFirstSibling();
+    coins->transform()->SetAsFirstSibling();
 
     std::vector<Shop::ShopItem*> cards;
     panel->gameObject()->GetComponentsInChildren(cards, true);

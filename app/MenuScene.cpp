@@ -126,15 +126,21 @@ void AddTransitions(engine::Animator* animator) {
     animator->AddState("MenuAnimToRandomMode", toRandom);
 }
 
-// A desktop window is left through the menu; a phone or a browser tab has its own way out.
-void BuildQuitButton([[maybe_unused]] engine::Transform* canvas) {
-#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
-    widgets::MakeButton(
+// A desktop window is left through the menu; a phone or a browser tab has its own way out, so
+// there the button is built but stays hidden (the scene holds the same objects everywhere, and
+// a scripted run prints the same counts in a browser as on the desktop).
+void BuildQuitButton(engine::Transform* canvas) {
+    engine::Button* quit = widgets::MakeButton(
         "QuitButton", canvas, {0, 0}, {150, 80}, {240, 96}, "Button", "退出游戏", 38, [] {
             if (auto* controller = Services::ServiceLocator::TryGet<Services::SceneController>())
                 controller->Quit();
         });
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    constexpr bool kLeavesThroughTheMenu = false;
+#else
+    constexpr bool kLeavesThroughTheMenu = true;
 #endif
+    quit->gameObject()->SetActive(kLeavesThroughTheMenu);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ class Match {
         // would only grow with a long script of many matches.
         runner_.world().RemoveLogSink(&runner_.log());
         runner_.world().SetBuildList(BuildList());
+        runner_.backend().clipboard = options.clipboard;
     }
 
     // Chooses the mode in the menu as a player does (its buttons, then its transition) and
@@ -227,6 +228,9 @@ class Match {
                     break;
                 case K::Next:
                     Replay("NextButton", "no next level is offered");
+                    break;
+                case K::ReplayMatch:
+                    Replay("ReplayButton", "the end scene has no replay button");
                     break;
                 case K::ExpectBanner:
                     ExpectBanner(c.text);
@@ -860,6 +864,8 @@ std::string ScriptLine(const ScriptCommand& c) {
             return fmt::format("expect music {}", c.piece.empty() ? "none" : c.piece);
         case K::Code:
             return "code";
+        case K::ReplayMatch:
+            return "replay";
         case K::Mode:
             break;
     }

@@ -45,6 +45,8 @@ struct RunnerOptions {
     std::filesystem::path assetsOverlay;
     // Called once the script has run, with the match's world still alive (for a screenshot).
     std::function<void(engine::World&)> atEnd;
+    // The run stands in for the window, which has a clipboard (for a screenshot of the window).
+    bool clipboard = false;
 };
 
 // The seed when neither the command line nor the script gives one.

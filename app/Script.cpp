@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/CharConv.h"
+
 namespace fivelanes {
 namespace {
 
@@ -50,7 +52,7 @@ int ReadLane(std::string_view word) {
 
 double ReadSeconds(std::string_view word) {
     double s = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), s);
+    auto [end, ec] = engine::FromChars(word.data(), word.data() + word.size(), s);
     if (ec != std::errc{} || end != word.data() + word.size() || !(s >= 0) || s > 1e6)
         throw Fail{fmt::format("\"{}\" is not a number of seconds", word)};
     return s;
@@ -259,6 +261,7 @@ constexpr CommandEntry kCommands[] = {
     {"next", 1, "next", ReadWord<K::Next>},
     {"sound", 3, "sound music|effects on|off", ReadSoundLine},
     {"code", 1, "code", [](const WordList&, LineContext& at) { at.command.kind = K::Code; }},
+    {"replay", 1, "replay", ReadWord<K::ReplayMatch>},
     {"expect", 0, nullptr, ReadExpect},
 };
 

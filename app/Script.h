@@ -2,7 +2,7 @@
 // The script language of the headless runner: one command a line, `#` starts a comment.
 //   seed N · mode two-players|ai LEVEL|random [LEVEL] · pick A|B KIND|cheapest · place A|B LANE ·
 //   buy A|B KIND|cheapest LANE · undo A|B · point A|B LANE · start · wait SECONDS · end · menu ·
-//   pause · resume · sound music|effects on|off · expect music NAME|none · code
+//   pause · resume · sound music|effects on|off · expect music NAME|none · code · replay
 // `point` rests the pointer on that side's marker of the lane (as a mouse or a held finger does).
 // `seed` and `mode` set up the match and come before the first move. `menu` returns from the end
 // scene to the menu; a `mode` line right after it starts the next match of the run.
@@ -17,7 +17,8 @@
 // `pause` and `resume` press the pause button. `sound` switches music or effects as the sound
 // control does (before the first move it holds from the start, in the menu). `expect music`
 // checks the piece the player hears (`none`: silence, as while muted or paused). `code` prints the
-// match code of the match so far ("code: <CODE>"; after `end`, of the whole match).
+// match code of the match so far ("code: <CODE>"; after `end`, of the whole match). `replay`
+// clicks the end scene's "回放": the match plays again from its first move (`end` waits for it).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,7 +59,8 @@ struct ScriptCommand {
         ExpectEnd,
         Sound,
         ExpectMusic,
-        Code
+        Code,
+        ReplayMatch
     };
     Kind kind = Kind::End;
     int line = 0;  // 1-based line of the file

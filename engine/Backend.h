@@ -1,6 +1,7 @@
 #pragma once
 // What a platform backend gives the world each frame: input events, drawing, sound.
 // The headless backend scripts input and draws nothing; the SDL backend opens a window.
+#include <string>
 #include <vector>
 
 #include "engine/Input.h"
@@ -28,6 +29,10 @@ class Backend {
     virtual void SetVoiceVolume(int /*voice*/, float /*volume*/) {}
     virtual void SetVoicePaused(int /*voice*/, bool /*paused*/) {}
     virtual void StopVoice(int /*voice*/) {}
+
+    // The platform's clipboard, where it has one: text the player can paste elsewhere.
+    virtual bool HasClipboard() const { return false; }
+    virtual void SetClipboardText(const std::string& /*text*/) {}
 };
 
 }  // namespace engine

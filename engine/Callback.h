@@ -5,6 +5,7 @@
 // A callback whose receiver is an engine object that has been freed is skipped, never called.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -74,7 +75,7 @@ class Callback {
 
   private:
     static std::size_t nextAnonymousId() {
-        static std::size_t next = 0;
+        static std::atomic<std::size_t> next{0};
         return ++next;
     }
     template <typename R>

@@ -8,10 +8,12 @@
 
 namespace engine {
 namespace {
-// Weak handles: a camera freed without OnDestroy (or with its world) never dangles here.
+// The world's cameras, as weak handles: a camera freed without OnDestroy never dangles here.
+struct CameraList {
+    std::vector<Ref<Camera>> cams;
+};
 std::vector<Ref<Camera>>& Cameras() {
-    static std::vector<Ref<Camera>> cams;
-    return cams;
+    return World::current().State<CameraList>().cams;
 }
 }  // namespace
 
@@ -27,7 +29,8 @@ const Camera* Camera::main() {
     for (const Ref<Camera>& r : Cameras())
         if (const Camera* c = r.get(); !c->destroyed() && c->gameObject()->activeInHierarchy())
             return c;
-    static Camera fallback;  // never attached: stands at (0, 0, -10)
+    // Never attached, so it stands at (0, 0, -10); it only reads, so all threads share it.
+    static const Camera fallback;
     return &fallback;
 }
 

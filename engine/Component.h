@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -25,8 +26,15 @@ class Component : public Object {
 
     // Kinds the frame looks for every frame, found once when the component is attached so that
     // the per-frame walks need no dynamic_cast.
-    enum Kind : unsigned char { kBehaviour = 1, kGraphic = 2, kCanvas = 4 };
+    enum Kind : unsigned char { kBehaviour = 1, kGraphic = 2, kCanvas = 4, kCollider = 8 };
     bool Is(Kind k) const { return (kinds_ & k) != 0; }
+
+    // The per-frame callbacks the component's class overrides; the frame calls only those.
+    // Known for components added through AddComponent<T>; any other is assumed to have all.
+    enum Callback : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    bool Has(Callback c) const { return (callbacks_ & c) != 0; }
+    // Counts attachments in the world; later components are newer.
+    std::uint64_t creationSeq() const { return seq_; }
 
   protected:
     Component() = default;
@@ -35,6 +43,7 @@ class Component : public Object {
     friend class GameObject;
     friend class World;
     unsigned char kinds_ = 0;
+    unsigned char callbacks_ = kFixedUpdate | kUpdate | kLateUpdate;
     GameObject* gameObject_ = nullptr;
     std::uint64_t seq_ = 0;
     bool destroyed_ = false;
@@ -75,6 +84,7 @@ class Behaviour : public Component {
     void CancelInvoke();
 
     std::uint32_t routineEpoch() const { return routineEpoch_; }
+    int executionOrderValue() const { return executionOrder_; }
 
   private:
     friend class GameObject;
@@ -86,5 +96,34 @@ class Behaviour : public Component {
     std::uint32_t routineEpoch_ = 0;
     int executionOrder_ = 0;
 };
+
+namespace detail {
+// True unless T's own declaration of the callback is Behaviour's empty one. An override that
+// cannot be seen from here (protected or private) counts as one.
+#define FIVELANES_OVERRIDES(Name)                                              \
+    template <typename T>                                                      \
+    constexpr bool Overrides##Name() {                                         \
+        if constexpr (requires { &T::Name; })                                  \
+            return !std::is_same_v<decltype(&T::Name), void (Behaviour::*)()>; \
+        else                                                                   \
+            return true;                                                       \
+    }
+FIVELANES_OVERRIDES(FixedUpdate)
+FIVELANES_OVERRIDES(Update)
+FIVELANES_OVERRIDES(LateUpdate)
+#undef FIVELANES_OVERRIDES
+
+template <typename T>
+constexpr unsigned char CallbacksOf() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        return static_cast<unsigned char>(
+            (OverridesFixedUpdate<T>() ? Component::kFixedUpdate : 0) |
+            (OverridesUpdate<T>() ? Component::kUpdate : 0) |
+            (OverridesLateUpdate<T>() ? Component::kLateUpdate : 0));
+    }
+}
+}  // namespace detail
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
@@ -78,6 +79,7 @@ void GameObject::SetScene(Scene* scene) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    if (scene_) scene_->TouchLayout();
     RefreshActive();
 }
 
@@ -122,9 +124,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (dynamic_cast<Behaviour*>(raw)) raw->kinds_ |= Component::kBehaviour;
     if (dynamic_cast<Graphic*>(raw)) raw->kinds_ |= Component::kGraphic;
     if (dynamic_cast<Canvas*>(raw)) raw->kinds_ |= Component::kCanvas;
+    if (dynamic_cast<Collider2D*>(raw)) raw->kinds_ |= Component::kCollider;
     World& w = World::current();
     raw->seq_ = w.NextSeq();
     components_.push_back(std::move(component));
+    if (scene_) scene_->TouchLayout();
     w.Register(raw);
     if (activeInHierarchy_) w.AwakeNowOrLater(raw);
 }
@@ -136,6 +140,7 @@ Transform* Component::transform() const {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (Scene* s = gameObject()->scene()) s->TouchLayout();
     if (!awoken_ || !gameObject()->activeInHierarchy()) return;
     if (enabled && !enableNotified_) {
         enableNotified_ = true;

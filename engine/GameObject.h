@@ -55,6 +55,7 @@ class GameObject final : public Object {
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        static_cast<Component*>(raw)->callbacks_ = detail::CallbacksOf<T>();
         Attach(std::move(owned));
         return raw;
     }

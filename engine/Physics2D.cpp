@@ -22,9 +22,9 @@ bool BoxCollider2D::OverlapPoint(Vec2 world) const {
 Collider2D* Physics2D::OverlapPoint(Vec2 world) {
     World& w = World::current();
     Collider2D* best = nullptr;
-    for (Behaviour* b : w.behaviours()) {
-        auto* c = dynamic_cast<Collider2D*>(b);
-        if (!c || c->destroyed() || !c->isActiveAndEnabled() || !c->OverlapPoint(world)) continue;
+    for (Behaviour* b : w.colliders()) {
+        auto* c = static_cast<Collider2D*>(b);
+        if (c->destroyed() || !c->isActiveAndEnabled() || !c->OverlapPoint(world)) continue;
         // Topmost by query order; behaviours are in creation order, so later ones are newer.
         if (!best || c->queryOrder >= best->queryOrder) best = c;
     }

@@ -2,11 +2,12 @@
 // Stepped routines: C++20 coroutines started on a Behaviour with StartRoutine. The first segment
 // runs inside StartRoutine; each co_await names what the routine waits for. A routine ends with
 // its behaviour (destroyed, or its object deactivated) or when stopped.
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 namespace engine {
 

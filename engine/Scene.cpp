@@ -21,6 +21,7 @@ GameObject* Scene::FindObject(std::string_view name, bool includeInactive) const
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj) {
     GameObject* raw = obj.get();
     objects_.push_back(std::move(obj));
+    TouchLayout();
     return raw;
 }
 
@@ -30,11 +31,13 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
     if (it == objects_.end()) return nullptr;
     auto owned = std::move(*it);
     objects_.erase(it);
+    TouchLayout();
     return owned;
 }
 
 void Scene::FreeTornDown() {
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freeing_; });
+    if (std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freeing_; }))
+        TouchLayout();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: owns its objects. The world holds the active scene and the scene of objects
 // kept across loads.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,16 @@ class Scene {
     std::size_t ObjectCount() const { return objects_.size(); }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
+    // Grows whenever something a hit test depends on may have changed: objects made, freed,
+    // reparented, (de)activated; components added, enabled, disabled, destroyed; and a move,
+    // turn or scaling of a transform the last hit test marked (the chains from the scene root
+    // to every live raycast target, and the camera's).
+    std::uint64_t layoutStamp() const { return layoutStamp_; }
+    void TouchLayout() { ++layoutStamp_; }
+    // A new hit-test marking: the transforms marked before no longer count.
+    std::uint64_t NextHitMarking() { return ++hitMarking_; }
+    std::uint64_t hitMarking() const { return hitMarking_; }
+
   private:
     friend class GameObject;
     friend class World;
@@ -35,6 +46,8 @@ class Scene {
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t layoutStamp_ = 0;
+    std::uint64_t hitMarking_ = 1;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 
 namespace engine {
 namespace {
@@ -29,6 +30,10 @@ Vec3 Unapply(const Transform& t, Vec3 p) {
 }
 }  // namespace
 
+void Transform::Moved() {
+    if (Scene* s = gameObject_->scene(); s && hitMarking_ == s->hitMarking()) s->TouchLayout();
+}
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = Apply(*this, local);
     return parent_ ? parent_->TransformPoint(p) : p;
@@ -45,6 +50,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 float Transform::rotation() const {
@@ -53,6 +59,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
     localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+    Moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -63,6 +70,7 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+    if (Scene* s = gameObject_->scene()) s->TouchLayout();
     Vec3 worldPos = position();
     float worldRot = rotation();
     Vec3 worldScale = lossyScale();
@@ -86,6 +94,13 @@ int Transform::GetSiblingIndex() const {
     if (!parent_) return 0;
     auto& sib = parent_->children_;
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetAsFirstSibling() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    auto it = std::find(sib.begin(), sib.end(), this);
+    if (it != sib.end()) std::rotate(sib.begin(), it, it + 1);
 }
 
 Transform* Transform::root() {

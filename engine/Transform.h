@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a GameObject in the 2D board: local position, z rotation and scale relative to its
 // parent, and the parent/children tree. World values are computed through the parent chain.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,12 +19,21 @@ class Transform : public Object {
     GameObject* gameObject() const { return gameObject_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
     // Rotation about the z axis in degrees, relative to the parent.
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Moved();
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -32,7 +42,7 @@ class Transform : public Object {
     Vec3 lossyScale() const;
 
     // Rotates about the object's own z axis.
-    void Rotate(float degrees) { localRotation_ += degrees; }
+    void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
     // Moves by a world-space offset.
     void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
 
@@ -46,21 +56,31 @@ class Transform : public Object {
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
     int GetSiblingIndex() const;
+    // Moves this transform to the front of its siblings, so that it is drawn before them (and
+    // under them).
+    void SetAsFirstSibling();
     Transform* root();
 
     // Finds a descendant by a path of child names ("Texts/DamageText"); nullptr when absent.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
 
+    // Marks this transform as one a hit test depends on (see Scene::layoutStamp).
+    void MarkForHitTest(std::uint64_t marking) const { hitMarking_ = marking; }
+    bool MarkedForHitTest(std::uint64_t marking) const { return hitMarking_ == marking; }
+
   private:
     friend class GameObject;
     friend class World;
+    // Tells the scene when a marked transform moved.
+    void Moved();
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;
+    mutable std::uint64_t hitMarking_ = 0;
 };
 
 }  // namespace engine

@@ -11,7 +11,8 @@
 
 namespace engine {
 namespace {
-World* g_current = nullptr;
+// Each thread runs its own world (or none): a world is current on the thread that made it.
+thread_local World* g_current = nullptr;
 
 // A failing callback abandons only itself, as a script error would: it is logged with the
 // object and the callback, and the frame goes on with the next one.
@@ -69,6 +70,11 @@ World::~World() {
     queues_ = {};
     invokes_.clear();
     behaviours_.clear();
+    unstarted_.clear();
+    colliders_.clear();
+    fixedUpdates_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
     active_.reset();
     kept_.reset();
     g_current = previous_;
@@ -99,24 +105,53 @@ void World::WriteLog(const LogEntry& entry) {
 
 // ---------------------------------------------------------------- object model
 
+namespace {
+// Dispatch order: execution order, then creation order.
+bool RunsBefore(const Behaviour* x, const Behaviour* y) {
+    if (x->executionOrderValue() != y->executionOrderValue())
+        return x->executionOrderValue() < y->executionOrderValue();
+    return x->creationSeq() < y->creationSeq();
+}
+
+void InsertInOrder(std::vector<Behaviour*>& list, Behaviour* b) {
+    list.insert(std::upper_bound(list.begin(), list.end(), b, RunsBefore), b);
+}
+
+void EraseFrom(std::vector<Behaviour*>& list, const Behaviour* b) {
+    auto it = std::find(list.begin(), list.end(), b);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
 void World::Register(Component* component) {
-    auto* b = dynamic_cast<Behaviour*>(component);
-    if (!b) return;
+    if (!component->Is(Component::kBehaviour)) return;
+    auto* b = static_cast<Behaviour*>(component);
     b->executionOrder_ = b->ExecutionOrder();
-    auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), b,
-                                [](const Behaviour* x, const Behaviour* y) {
-                                    if (x->executionOrder_ != y->executionOrder_)
-                                        return x->executionOrder_ < y->executionOrder_;
-                                    return x->seq_ < y->seq_;
-                                });
-    behaviours_.insert(pos, b);
+    InsertInOrder(behaviours_, b);
+    InsertInOrder(unstarted_, b);
+    if (b->Is(Component::kCollider)) InsertInOrder(colliders_, b);
+    passListsStale_ = true;
 }
 
 void World::Unregister(Component* component) {
-    auto* b = dynamic_cast<Behaviour*>(component);
-    if (!b) return;
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-    if (it != behaviours_.end()) behaviours_.erase(it);
+    if (!component->Is(Component::kBehaviour)) return;
+    auto* b = static_cast<Behaviour*>(component);
+    EraseFrom(behaviours_, b);
+    if (!b->started_) EraseFrom(unstarted_, b);
+    if (b->Is(Component::kCollider)) EraseFrom(colliders_, b);
+    passListsStale_ = true;
+}
+
+void World::RebuildPassLists() {
+    fixedUpdates_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
+    for (Behaviour* b : behaviours_) {
+        if (b->Has(Component::kFixedUpdate)) fixedUpdates_.push_back(b);
+        if (b->Has(Component::kUpdate)) updates_.push_back(b);
+        if (b->Has(Component::kLateUpdate)) lateUpdates_.push_back(b);
+    }
+    passListsStale_ = false;
 }
 
 void World::AwakeNowOrLater(Component* component) {
@@ -177,6 +212,7 @@ void World::OnDeactivated(Component* component) {
 
 void World::MarkForDestroy(GameObject* obj) {
     if (obj->destroyed_) return;
+    if (Scene* s = obj->scene()) s->TouchLayout();
     std::vector<GameObject*> stack{obj};
     while (!stack.empty()) {
         GameObject* g = stack.back();
@@ -190,6 +226,7 @@ void World::MarkForDestroy(GameObject* obj) {
 void World::MarkForDestroy(Component* component) {
     if (component->destroyed_) return;
     component->destroyed_ = true;
+    if (Scene* s = component->gameObject()->scene()) s->TouchLayout();
     destroyComponentQueue_.push_back(Ref<Component>(component));
 }
 
@@ -244,6 +281,7 @@ void World::FlushDestroy() {
             auto& list = c->gameObject_->components_;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
+            if (Scene* s = c->gameObject_->scene()) s->TouchLayout();
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -407,27 +445,40 @@ static bool Live(const Behaviour* b) {
 }
 
 template <typename F>
-void World::Dispatch(F&& call) {
-    auto snapshot = behaviours_;
-    for (Behaviour* b : snapshot) {
+void World::Dispatch(Component::Callback which, F&& call) {
+    if (passListsStale_ && passDepth_ == 0) RebuildPassLists();
+    const std::vector<Behaviour*>& list = which == Component::kFixedUpdate ? fixedUpdates_
+                                          : which == Component::kUpdate    ? updates_
+                                                                           : lateUpdates_;
+    // The list does not change during the pass: new behaviours only mark it stale, and nothing
+    // is freed before the end of the frame.
+    ++passDepth_;
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Behaviour* b = list[i];
         if (!b->started_ || !Live(b)) continue;
         call(b);
     }
+    --passDepth_;
 }
 
 void World::RunStarts() {
-    auto snapshot = behaviours_;
+    if (unstarted_.empty()) return;
+    auto snapshot = unstarted_;
+    bool any = false;
     for (Behaviour* b : snapshot) {
         if (b->started_ || !b->awoken_ || !Live(b)) continue;
         b->started_ = true;
+        any = true;
         Guarded(b, "Start", [b] { b->Start(); });
     }
+    if (any) std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
 }
 
 void World::PhysicsStep() {
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
-    Dispatch([](Behaviour* b) { Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
+    Dispatch(Component::kFixedUpdate,
+             [](Behaviour* b) { Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
     std::erase_if(bodies_, [](const Ref<Component>& r) { return !r; });
     auto bodies = bodies_;
     for (auto& r : bodies)
@@ -454,6 +505,8 @@ void World::Step(double realDeltaTime) {
     // 1. Input and UI pointer events.
     events_.clear();
     if (backend_) backend_->PollInput(events_);
+    for (InputEvent& e : injected_) events_.push_back(std::move(e));
+    injected_.clear();
     input_.BeginFrame(events_);
     Guarded(nullptr, "pointer event", [this] { ui_->Process(*this, input_); });
 
@@ -469,7 +522,7 @@ void World::Step(double realDeltaTime) {
     if (time_.physicsAccumulator < 0) time_.physicsAccumulator = 0;
 
     // 4. Update, then routines and delayed calls, then animators.
-    Dispatch([](Behaviour* b) { Guarded(b, "Update", [b] { b->Update(); }); });
+    Dispatch(Component::kUpdate, [](Behaviour* b) { Guarded(b, "Update", [b] { b->Update(); }); });
     ResumeQueue(WaitKind::NextFrame);
     ResumeQueue(WaitKind::GameSeconds);
     ResumeQueue(WaitKind::RealSeconds);
@@ -485,7 +538,8 @@ void World::Step(double realDeltaTime) {
             });
 
     // 5. LateUpdate.
-    Dispatch([](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });
+    Dispatch(Component::kLateUpdate,
+             [](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });
     // Music runs on real time and stops while the game is paused.
     music_.Update(backend_, realDt, time_.timeScale <= 0, sound_.music);
 

@@ -1,7 +1,8 @@
 #pragma once
 // The running engine: scenes, the behaviour registry, the frame loop, routines, time, input,
-// resources, random, log and the backend. One world is current at a time; the static facades
-// (Time, Input, Log, Random, Resources, SceneManager) read it. Tests make a world of their own.
+// resources, random, log and the backend. One world is current on each thread (the one made last
+// there and still alive); the static facades (Time, Input, Log, Random, Resources, SceneManager)
+// read it, so worlds on different threads never see each other. Tests make a world of their own.
 //
 // One frame (World::Step):
 //   1. input (and the UI pointer events)   2. Start of components not started yet
@@ -62,7 +63,7 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the static facades use: the most recently made one still alive.
+    // The world the static facades use: the one made last on this thread and still alive.
     static World& current();
     static bool exists();
 
@@ -89,6 +90,9 @@ class World {
     // --- subsystems ---
     TimeState& time() { return time_; }
     InputState& input() { return input_; }
+    // Input made by the game itself (a replay plays its moves through the pointer): taken in
+    // the next frame after the backend's own.
+    void QueueInput(InputEvent e) { injected_.push_back(std::move(e)); }
     RandomSource& random() { return random_; }
     ResourceStore& resources() { return resources_; }
     UiDispatcher& ui() { return *ui_; }
@@ -131,6 +135,8 @@ class World {
 
     // Every behaviour alive, in dispatch order (execution order, then creation order).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    // The colliders among them, in the same order.
+    const std::vector<Behaviour*>& colliders() const { return colliders_; }
     std::size_t routineCount() const;
 
   private:
@@ -141,7 +147,8 @@ class World {
         double dueAt;
     };
     template <typename F>
-    void Dispatch(F&& call);
+    void Dispatch(Component::Callback which, F&& call);
+    void RebuildPassLists();
     void RunStarts();
     void PhysicsStep();
     void ResumeQueue(WaitKind kind);
@@ -172,6 +179,7 @@ class World {
     TimeState time_;
     InputState input_;
     std::vector<InputEvent> events_;
+    std::vector<InputEvent> injected_;
     RandomSource random_;
     ResourceStore resources_;
     std::unique_ptr<UiDispatcher> ui_;
@@ -184,6 +192,14 @@ class World {
     int buildDepth_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Behaviour*> behaviours_;
+    // The behaviours not started yet, and per pass the ones whose class has that callback, each
+    // in dispatch order. The pass lists are rebuilt from behaviours_ after a change, outside a
+    // pass (a behaviour made during a pass has not started, so that pass would skip it anyway).
+    std::vector<Behaviour*> unstarted_;
+    std::vector<Behaviour*> colliders_;
+    std::vector<Behaviour*> fixedUpdates_, updates_, lateUpdates_;
+    bool passListsStale_ = true;
+    int passDepth_ = 0;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<Ref<Component>> bodies_;

@@ -20,12 +20,12 @@
 
 namespace {
 
-// A mark icon is 0.38 units; the slots run from the horse's head backwards, two above its back
-// and two under its belly, clear of the number badges over the hindquarters.
-constexpr float kMarkSize = 0.38f;
+// A mark icon is 0.46 units (about 17 points on a phone); the slots are at the horse's head, above
+// and below it, then just ahead of its nose, clear of the number badges at its tail.
+constexpr float kMarkSize = 0.46f;
 constexpr std::array<engine::Vec2, 4> kMarkSlots = {
-    engine::Vec2{0.19f, 0.42f}, {0.55f, 0.42f}, {0.19f, -0.42f}, {0.55f, -0.42f}};
-constexpr float kLockSize = 0.5f;
+    engine::Vec2{0.24f, 0.42f}, {0.24f, -0.42f}, {-0.22f, 0.42f}, {-0.22f, -0.42f}};
+constexpr float kLockSize = 0.64f;
 constexpr float kFlashSize = 1.2f;
 // A dead horse is gone by the time it has risen this far from its lane's middle line (half a
 // lane is 0.68 units).

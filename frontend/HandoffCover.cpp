@@ -41,6 +41,7 @@ void HandoffCover::Show(Team next) {
     next_ = next;
     tapped_ = false;
     if (engine::Text* t = label.get()) t->SetText(CoverText(next));
+    if (engine::Image* b = back.get()) b->color = next == Team::B ? kTintB : kTintA;
     if (engine::GameObject* c = cover.get()) c->SetActive(true);
 }
 

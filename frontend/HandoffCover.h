@@ -21,6 +21,10 @@ class HandoffCover : public engine::Behaviour, public engine::IPointerClickHandl
   public:
     engine::Ref<engine::GameObject> cover;
     engine::Ref<engine::Text> label;
+    // The cover's picture, tinted dark in the colour of the side that takes the device.
+    engine::Ref<engine::Image> back;
+    static constexpr engine::Rgba kTintA{0.04f, 0.07f, 0.2f, 1};
+    static constexpr engine::Rgba kTintB{0.2f, 0.05f, 0.05f, 1};
 
     static std::string CoverText(Team next);
 

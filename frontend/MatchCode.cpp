@@ -123,13 +123,20 @@ std::string Encode(const MatchCode& code, std::uint16_t digest) {
 
 std::variant<MatchCode, CodeError> Decode(std::string_view text, std::uint16_t digest) {
     std::vector<int> values;
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == ' ' || c == '-' || c == '\t' || c == '\n' || c == '\r') continue;
         int v = ValueOf(c);
-        if (v < 0)
+        if (v < 0) {
+            // The whole character, also one of several bytes (UTF-8).
+            std::size_t end = i + 1;
+            if (static_cast<unsigned char>(c) >= 0xC0)
+                while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                    ++end;
             return CodeError{
                 fmt::format("not a match code: \"{}\" is not one of its letters and digits",
-                            std::string(1, c))};
+                            text.substr(i, end - i))};
+        }
         values.push_back(v);
     }
     if (values.size() * 5 < kHeaderBits + 5)

@@ -1,5 +1,6 @@
 #include "frontend/TurnBanner.h"
 
+#include "engine/ui/RectTransform.h"
 #include "frontend/Widgets.h"
 
 void TurnBanner::Refresh() {
@@ -9,11 +10,20 @@ void TurnBanner::Refresh() {
     if (text == text_) return;
     text_ = std::move(text);
     std::string whoText = matchtext::BannerWho(v);
-    if (engine::Text* t = who.get()) {
-        t->SetText(whoText);
+    std::string stepText = matchtext::BannerStep(v);
+    // Nobody's turn (fight ready, fighting): the step alone, in the large line.
+    if (engine::Text* t = who.get()) t->SetText(whoText.empty() ? stepText : whoText);
+    if (engine::Text* t = step.get()) {
+        t->SetText(stepText);
         t->gameObject()->SetActive(!whoText.empty());
     }
-    if (engine::Text* t = step.get()) t->SetText(matchtext::BannerStep(v));
+    if (engine::Image* p = plate.get()) {
+        // One line needs only the upper part of the plate.
+        if (auto* rt = p->GetComponent<engine::RectTransform>()) {
+            if (fullHeight_ == 0) fullHeight_ = rt->sizeDelta.y;
+            rt->sizeDelta.y = whoText.empty() ? fullHeight_ * kOneLineShare : fullHeight_;
+        }
+    }
     if (engine::Image* p = plate.get())
         p->color = whoText.empty()     ? widgets::kPlate
                    : v.turn == Team::B ? widgets::kTeamBPlate

@@ -28,6 +28,9 @@ class TurnBanner : public engine::Behaviour {
     void LateUpdate() override { Refresh(); }
 
   private:
+    // The share of the plate's height that one line takes.
+    static constexpr float kOneLineShare = 0.6f;
     void Refresh();
     std::string text_;
+    float fullHeight_ = 0;
 };

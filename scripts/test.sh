@@ -17,9 +17,11 @@ run_suite() {
 
 echo "== layer check =="
 python3 tools/check_layers.py
+echo "== build the browser version (for the web.* tests) =="
+bash scripts/web.sh --build-only --tests
 echo "== build and test =="
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DFIVELANES_BENCHMARKS=ON
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DFIVELANES_BENCHMARKS=ON -DFIVELANES_WEB_TESTS=ON
 echo "== build and test under AddressSanitizer + UBSan =="
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DFIVELANES_SANITIZE=ON -DFIVELANES_BENCHMARKS=OFF
+  run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DFIVELANES_SANITIZE=ON -DFIVELANES_BENCHMARKS=OFF -DFIVELANES_WEB_TESTS=OFF
 echo "all tests passed"

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/World.h"
 
 namespace Services {
 
@@ -15,9 +16,9 @@ struct Tables {
     std::map<std::string, int, std::less<>> indices;
 };
 
+// Each world has its own build list, so its own tables.
 Tables& tables() {
-    static Tables t;
-    return t;
+    return engine::World::current().State<Tables>();
 }
 }  // namespace
 

@@ -1,13 +1,19 @@
 #include "services/ServiceLocator.h"
 
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "services/TypeName.h"
 
 namespace Services {
 
+namespace {
+struct ServiceMap {
+    std::unordered_map<std::type_index, engine::Ref<Service>> dict;
+};
+}  // namespace
+
 std::unordered_map<std::type_index, engine::Ref<Service>>& ServiceLocator::serviceDict() {
-    static std::unordered_map<std::type_index, engine::Ref<Service>> dict;
-    return dict;
+    return engine::World::current().State<ServiceMap>().dict;
 }
 
 void ServiceLocator::Register(Service* service) {
@@ -42,6 +48,7 @@ void ServiceLocator::UnRegister(Service* service) {
 }
 
 Service* ServiceLocator::TryGet(std::type_index type) {
+    if (!engine::World::exists()) return nullptr;
     auto& dict = serviceDict();
     auto it = dict.find(type);
     if (it == dict.end()) return nullptr;

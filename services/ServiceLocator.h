@@ -1,6 +1,7 @@
 #pragma once
-// The registry of services, one entry per concrete class. Entries are weak: an entry whose
-// service has been freed reads as empty, so the locator never hands out a destroyed object.
+// The registry of services, one entry per concrete class, one registry per engine world. Entries
+// are weak: an entry whose service has been freed reads as empty, so the locator never hands out
+// a destroyed object.
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>

@@ -19,7 +19,7 @@ namespace {
 // The box in canvas units (about 67 to a world unit, so the 20 unit body text is drawn 30 px
 // tall at 1080p and the kind's name 37 px); team A's pivot is its left middle, so the box
 // extends to the right of the horse, towards the board's centre.
-constexpr engine::Vec2 kBoxSize{440, 180};
+constexpr engine::Vec2 kBoxSize{440, 160};
 constexpr float kCanvasScale = 0.015f;
 constexpr int kBoxSortingOrder = 50;
 

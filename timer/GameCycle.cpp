@@ -10,19 +10,21 @@ constexpr EInvokeMode kModes[] = {EInvokeMode::FixedUpdate, EInvokeMode::Update,
                                   EInvokeMode::LateUpdate};
 }
 
-engine::Ref<GameCycle> GameCycle::instance;
-engine::World* GameCycle::instanceWorld = nullptr;
+namespace {
+// The world's driver; a weak handle, so a destroyed driver reads as absent.
+struct Driver {
+    engine::Ref<GameCycle> instance;
+};
+}  // namespace
 
 GameCycle* GameCycle::Instance() {
     if (!engine::World::exists()) return nullptr;
-    engine::World* world = &engine::World::current();
+    engine::Ref<GameCycle>& instance = engine::World::current().State<Driver>().instance;
     GameCycle* current = instance.get();
-    if (!current || current->destroyed() || current->gameObject()->destroyed() ||
-        instanceWorld != world) {
+    if (!current || current->destroyed() || current->gameObject()->destroyed()) {
         engine::GameObject* obj = engine::GameObject::Create("GameCycleForTimer");
         current = obj->AddComponent<GameCycle>();
         instance = current;
-        instanceWorld = world;
     }
     return current;
 }

@@ -10,10 +10,6 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
-namespace engine {
-class World;
-}
-
 namespace MyTimer {
 
 // Dispatch slots of the timer driver (distinct from the global game cycle's modes).
@@ -21,8 +17,8 @@ enum class EInvokeMode : std::int32_t { FixedUpdate = 0, Update = 1, LateUpdate 
 
 class GameCycle : public engine::Behaviour {
   public:
-    // The current driver, created in the active scene when there is none (or the last one has
-    // been destroyed). Null only when no engine world is running.
+    // The current world's driver, created in the active scene when there is none (or the last
+    // one has been destroyed). Null only when no engine world is running.
     static GameCycle* Instance();
 
     void Awake() override;
@@ -40,8 +36,6 @@ class GameCycle : public engine::Behaviour {
     engine::Routine DelayAttach();
     void Invoke(EInvokeMode mode);
 
-    static engine::Ref<GameCycle> instance;
-    static engine::World* instanceWorld;
     std::map<EInvokeMode, engine::CallbackList<>> cycle;
     std::map<EInvokeMode, engine::CallbackList<>> temp;
 };

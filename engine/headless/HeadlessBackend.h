@@ -20,6 +20,8 @@ class HeadlessBackend : public Backend {
     void SetVoiceVolume(int voice, float volume) override;
     void SetVoicePaused(int voice, bool paused) override;
     void StopVoice(int voice) override;
+    bool HasClipboard() const override { return clipboard; }
+    void SetClipboardText(const std::string& text) override { clipboardText = text; }
 
     // Input queued for the next frame.
     void Queue(InputEvent e) { pending_.push_back(std::move(e)); }
@@ -33,6 +35,9 @@ class HeadlessBackend : public Backend {
     };
     std::map<int, Voice> voices;
     int voicesStarted = 0;
+    // A clipboard only where a test gives the backend one.
+    bool clipboard = false;
+    std::string clipboardText;
 
   private:
     std::vector<InputEvent> pending_;

@@ -208,6 +208,11 @@ void SdlBackend::StopVoice(int voice) {
     if (impl_->audio) impl_->audio->StopVoice(voice);
 }
 
+void SdlBackend::SetClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0)
+        Log::Warning("cannot copy to the clipboard: {0}", SDL_GetError());
+}
+
 bool SdlBackend::closeRequested() const {
     return impl_->close;
 }

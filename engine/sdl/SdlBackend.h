@@ -47,6 +47,8 @@ class SdlBackend : public Backend {
     void SetVoiceVolume(int voice, float volume) override;
     void SetVoicePaused(int voice, bool paused) override;
     void StopVoice(int voice) override;
+    bool HasClipboard() const override { return true; }
+    void SetClipboardText(const std::string& text) override;
 
     // Takes in the events waiting in SDL's queue (PollInput does this too).
     void PumpEvents();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/CharConv.h"
+
 namespace engine {
 namespace {
 
@@ -56,7 +58,7 @@ std::optional<float> ParseSize(std::string_view value, float current) {
     if (percent) value.remove_suffix(1);
     if (value.empty()) return std::nullopt;
     float n = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    auto [end, ec] = engine::FromChars(value.data(), value.data() + value.size(), n);
     if (ec != std::errc{} || end != value.data() + value.size() || !(n > 0)) return std::nullopt;
     return percent ? current * n / 100.0f : n;
 }

@@ -55,7 +55,9 @@ using DrawKey = std::tuple<int, int, std::size_t>;
 
 class RaycastWalk {
   public:
-    explicit RaycastWalk(Vec2 screen) : screen_(screen) {}
+    // With `mark`, every live raycast target's chain up to its scene root is marked for the
+    // layout stamp (the mark does not depend on the point).
+    RaycastWalk(Vec2 screen, bool mark) : screen_(screen), mark_(mark) {}
 
     void Visit(GameObject* obj, const Canvas* nearest, const Canvas* outer) {
         if (!obj->activeInHierarchy() || obj->destroyed()) return;
@@ -72,6 +74,7 @@ class RaycastWalk {
             auto* g = static_cast<Graphic*>(comp.get());
             std::size_t order = ++seq_;
             if (!outer || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+            if (mark_) MarkChain(g->transform());
             const bool overlay = outer->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
             if (!Hits(*g, overlay)) continue;
             DrawKey key{overlay ? 1 : 0, nearest->sortingOrder, order};
@@ -85,6 +88,14 @@ class RaycastWalk {
     }
 
     Graphic* best() const { return best_; }
+
+    static void MarkChain(const Transform* t) {
+        for (; t; t = t->parent()) {
+            const std::uint64_t marking = t->gameObject()->scene()->hitMarking();
+            if (t->MarkedForHitTest(marking)) return;
+            t->MarkForHitTest(marking);
+        }
+    }
 
   private:
     bool Hits(const Graphic& g, bool overlay) const {
@@ -104,15 +115,14 @@ class RaycastWalk {
     }
 
     Vec2 screen_;
+    bool mark_;
     std::size_t seq_ = 0;
     Graphic* best_ = nullptr;
     DrawKey bestKey_{};
 };
 
-}  // namespace
-
-Graphic* UiDispatcher::Raycast(World& world, Vec2 screen) const {
-    RaycastWalk walk(screen);
+Graphic* Walk(World& world, Vec2 screen, bool mark) {
+    RaycastWalk walk(screen, mark);
     for (Scene* scene : {world.activeScene(), world.keptScene()}) {
         if (!scene) continue;
         for (GameObject* root : scene->RootObjects()) walk.Visit(root, nullptr, nullptr);
@@ -120,8 +130,28 @@ Graphic* UiDispatcher::Raycast(World& world, Vec2 screen) const {
     return walk.best();
 }
 
+}  // namespace
+
+Graphic* UiDispatcher::Raycast(World& world, Vec2 screen) const {
+    return Walk(world, screen, false);
+}
+
 void UiDispatcher::Process(World& world, const InputState& input) {
-    Graphic* top = Raycast(world, input.pointer);
+    Scene* active = world.activeScene();
+    Scene* kept = world.keptScene();
+    const Key key{active, world.sceneSwitches(), active ? active->layoutStamp() : 0,
+                  kept ? kept->layoutStamp() : 0, input.pointer};
+    // Nothing the answer depends on has changed, and there is no press or release to send.
+    if (tested_ && key == last_ && !input.pointerDown && !input.pointerUp) return;
+    last_ = key;
+    tested_ = true;
+    ++hitTests_;
+    for (Scene* s : {active, kept})
+        if (s) s->NextHitMarking();
+    // World-space canvases are hit through the camera.
+    const Camera* cam = Camera::main();
+    if (cam && cam->gameObject()) RaycastWalk::MarkChain(cam->transform());
+    Graphic* top = Walk(world, input.pointer, true);
     GameObject* element = top ? top->gameObject() : nullptr;
     PointerEventData e{input.pointer, element};
 

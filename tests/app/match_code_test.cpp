@@ -10,7 +10,10 @@
 
 #include "app/Runner.h"
 #include "engine/World.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/ui/Button.h"
 #include "frontend/MatchCode.h"
+#include "frontend/MatchCodePanel.h"
 
 namespace {
 
@@ -170,7 +173,10 @@ TEST(MatchCode, BadCodesGiveOneMessageAndNoReplay) {
          good.substr(0, 5) + "*" + good.substr(6),
          {},
          "not a match code: \"*\" is not one of its letters and digits"},
-        {"a Chinese character", "回放" + good, {}, "is not one of its letters and digits"},
+        {"a Chinese character",
+         "回放" + good,
+         {},
+         "not a match code: \"回\" is not one of its letters and digits"},
         {"truncated",
          good.substr(0, good.size() - 3),
          {},
@@ -203,6 +209,43 @@ TEST(MatchCode, BadCodesGiveOneMessageAndNoReplay) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     fs::remove_all(overlay);
+}
+
+// The end scene's code is the one the runner prints, and 复制 (shown only with a clipboard)
+// puts exactly it on the clipboard.
+TEST(MatchCode, TheEndSceneShowsTheCodeAndCopiesItWhereThereIsAClipboard) {
+    const std::string script =
+        "seed 4\nmode ai Easy\nbuy A 灯笼圆盾 1\nbuy A 中级骑士 2\nbuy A 初级骑士 3\n"
+        "buy A 初级骑士 4\nbuy A 初级骑士 5\nstart\nend";
+    const std::string printed = CodeOf(script);
+    for (bool clipboard : {false, true}) {
+        SCOPED_TRACE(clipboard);
+        fivelanes::RunnerOptions o;
+        o.assetsRoot = FIVELANES_ASSETS_DIR;
+        o.scriptText = script;
+        o.clipboard = clipboard;
+        bool checked = false;
+        o.atEnd = [&](engine::World& world) {
+            engine::GameObject* canvas = world.activeScene()->FindObject("EndChoices");
+            ASSERT_NE(canvas, nullptr);
+            auto* panel = canvas->GetComponent<MatchCodePanel>();
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->code(), printed);
+            engine::Transform* copy = canvas->transform()->Find("MatchCode/CopyButton");
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->gameObject()->activeInHierarchy(), clipboard);
+            if (clipboard) {
+                copy->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+                auto* backend = static_cast<engine::headless::HeadlessBackend*>(world.backend());
+                EXPECT_EQ(backend->clipboardText, printed);
+                EXPECT_EQ(panel->copyCaption->text(), "已复制");
+            }
+            checked = true;
+        };
+        std::ostringstream out;
+        EXPECT_EQ(fivelanes::RunScript(o, out), fivelanes::kRunOk);
+        EXPECT_TRUE(checked);
+    }
 }
 
 }  // namespace

@@ -255,3 +255,15 @@ TEST_F(Menu, SoundControlSwitchesMusicAndEffectsForTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a desktop the window is left through the menu, by way of the scene controller.
+TEST_F(Menu, TheQuitButtonAsksToQuitAndLoadsNothing) {
+    EXPECT_FALSE(runner.world().quitRequested());
+    ClickWidget(runner, "MenuCanvas/QuitButton");
+    EXPECT_TRUE(runner.world().quitRequested());
+    EXPECT_TRUE(loads.empty());
+}
+
+}  // namespace

@@ -186,3 +186,38 @@ TEST(FailingCallbacks, AFailureIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+// The frame calls only the callbacks a class overrides; an override counts however it is
+// declared: directly, in a base between the class and Behaviour, or out of sight (protected).
+namespace callbacks {
+int g_updates = 0, g_fixed = 0, g_late = 0;
+class Counts : public Behaviour {
+  public:
+    void Update() override { ++g_updates; }
+};
+class Inherits : public Counts {};
+class Hidden : public Behaviour {
+  protected:
+    void FixedUpdate() override { ++g_fixed; }
+    void LateUpdate() override { ++g_late; }
+};
+class Nothing : public Behaviour {};
+}  // namespace callbacks
+
+TEST(FrameCallbacks, EveryOverrideIsCalledHoweverItIsDeclared) {
+    using namespace callbacks;
+    headless::HeadlessRunner runner;
+    GameObject::Create("counts")->AddComponent<Counts>();
+    GameObject::Create("inherits")->AddComponent<Inherits>();
+    GameObject::Create("hidden")->AddComponent<Hidden>();
+    GameObject::Create("nothing")->AddComponent<Nothing>();
+    g_updates = g_fixed = g_late = 0;
+    runner.SetFrameTime(0.02);
+    runner.Frames(3);
+    EXPECT_EQ(g_updates, 6);
+    EXPECT_EQ(g_fixed, 3);
+    EXPECT_EQ(g_late, 3);
+    EXPECT_EQ(Component::kUpdate, detail::CallbacksOf<Counts>());
+    EXPECT_EQ(Component::kUpdate, detail::CallbacksOf<Inherits>());
+    EXPECT_EQ(0, detail::CallbacksOf<Nothing>());
+}

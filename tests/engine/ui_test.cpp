@@ -2,10 +2,12 @@
 // pointer, clicks need a press and a release on the same button, and rectangles follow anchors.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -119,6 +121,113 @@ TEST_F(UiTest, HoverFollowsWidgetsThatAppearUnderAStillPointer) {
     w->GetComponent<RectTransform>()->SetAnchoredPosition({800, 500});  // moves away
     Frame();
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:exit"}));
+}
+
+// Under a pointer that does not move, hover follows whatever moves the widget: its own
+// transform, an ancestor's, the camera looking at a world-space board, a reparenting, a cover
+// put over it, its graphic switched off, its destruction.
+TEST_F(UiTest, HoverStaysRightWhenAWidgetMovesUnderAStillPointer) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* widget, GameObject* holder, GameObject* board)> away;
+    };
+    const std::vector<Case> cases = {
+        {"its own transform",
+         [](GameObject* w, GameObject*, GameObject*) {
+             w->transform()->Translate({0, 300, 0});
+         }},
+        {"the holder's transform",
+         [](GameObject*, GameObject* h, GameObject*) {
+             h->transform()->SetLocalPosition({-400, 0, 0});
+         }},
+        {"the holder's scale",
+         [](GameObject*, GameObject* h, GameObject*) {
+             h->transform()->SetLocalScale({0.1f, 0.1f, 1});
+         }},
+        {"the holder's scale to nothing",
+         [](GameObject*, GameObject* h, GameObject*) {
+             h->transform()->SetLocalScale({0, 0, 1});
+         }},
+        {"the holder's rotation",
+         [](GameObject*, GameObject* h, GameObject*) { h->transform()->Rotate(90); }},
+        {"the camera",
+         [](GameObject*, GameObject*, GameObject*) {
+             GameObject::Find("Main Camera")->transform()->Translate({5, 0, 0});
+         }},
+        {"a reparenting",
+         [](GameObject* w, GameObject*, GameObject* board) {
+             w->transform()->SetParent(board->transform(), false);
+         }},
+        {"a cover on top",
+         [](GameObject*, GameObject*, GameObject* board) {
+             GameObject* cover = GameObject::Create("Cover", board->transform());
+             cover->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0, 0}, {1000, 1000});
+             cover->AddComponent<Image>();
+         }},
+        {"its graphic off", [](GameObject* w, GameObject*,
+                               GameObject*) { w->GetComponent<Image>()->SetEnabled(false); }},
+        {"its destruction",
+         [](GameObject* w, GameObject*, GameObject*) { GameObject::Destroy(w); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        w.SetBackend(&input);
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->transform()->SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>();
+        // A world-space board, 100 px to a unit (its centre at screen 960, 540), with a holder one
+        // unit right of the centre and the widget one unit right of the holder (screen 1160).
+        GameObject* board = MakeCanvas("Board", Canvas::RenderMode::WorldSpace);
+        board->transform()->SetPosition({0, 0, 0});
+        board->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+        board->GetComponent<RectTransform>()->sizeDelta = {0, 0};
+        GameObject* holder = GameObject::Create("Holder", board->transform());
+        holder->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {100, 0}, {0, 0});
+        GameObject* widget = GameObject::Create("W", holder->transform());
+        widget->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {100, 0}, {100, 100});
+        widget->AddComponent<Image>();
+        widget->AddComponent<Recorder>(&events);
+        input.queued = {{InputEvent::Type::PointerMove, {1160, 540}, {}}};
+        w.Step(1.0 / 60);
+        EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:enter"}));
+
+        c.away(widget, holder, board);
+        w.Step(1.0 / 60);
+        EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:exit"}));
+        w.Step(1.0 / 60);
+        EXPECT_TRUE(TakeEvents().empty());
+    }
+}
+
+// A still pointer over a board where only things without raycast targets move (sprites, labels)
+// needs no hit test; a move of a widget or of the pointer does.
+TEST_F(UiTest, HitTestsRunOnlyWhenSomethingTheyDependOnChanged) {
+    GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
+    GameObject* w = MakeWidget("W", canvas, {500, 500}, {100, 100});
+    GameObject* label = GameObject::Create("Label", canvas->transform());
+    label->AddComponent<RectTransform>()->Set({0, 0}, {100, 100}, {100, 40});
+    label->AddComponent<Text>()->SetText("3");
+    GameObject* runner = GameObject::Create("Runner");
+    Move({500, 500});
+    Frame();
+    const long before = world.ui().hitTests();
+    for (int i = 0; i < 5; ++i) {
+        runner->transform()->Translate({0.1f, 0, 0});
+        label->transform()->Translate({1, 0, 0});
+        Frame();
+    }
+    EXPECT_EQ(world.ui().hitTests(), before);
+
+    w->transform()->Translate({1, 0, 0});
+    Frame();
+    EXPECT_EQ(world.ui().hitTests(), before + 1);
+    Move({501, 500});
+    EXPECT_EQ(world.ui().hitTests(), before + 2);
+    Down({501, 500});
+    Up({501, 500});
+    EXPECT_EQ(world.ui().hitTests(), before + 4);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:enter", "W:click"}));
 }
 
 TEST_F(UiTest, RaycastOrdersOverlayThenSortingOrderThenHierarchy) {

@@ -1,8 +1,10 @@
 # Every script in this folder against its match codes: the script is played with a `code` line
-# before each `menu` and at its end, and each code it prints is replayed headless. The replays,
+# before each line that leaves a match (`menu`, `replay`, `rematch`, `next`) and at its end (where
+# the script has none already), and each code it prints is replayed headless. The replays,
 # one after another, print the script's own output byte for byte, apart from the lines only a
 # script has: `script line N:` (a code holds only the moves the game took), `code:` and `menu:`.
 # Run with -DFIVELANES=<binary> -DSCENARIOS=<this folder>.
+cmake_policy(SET CMP0054 NEW)
 include(${SCENARIOS}/support/scenario.cmake)
 file(GLOB scripts ${SCENARIOS}/*.txt)
 list(LENGTH scripts count)
@@ -17,7 +19,7 @@ foreach(script ${scripts})
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "#.*" "" command "${line}")
     string(STRIP "${command}" command)
-    if(command STREQUAL "menu")
+    if(command MATCHES "^(menu|replay|rematch|next)$" AND NOT "x${last}" STREQUAL "xcode")
       string(APPEND text "code\n")
     endif()
     string(APPEND text "${line}\n")
@@ -25,7 +27,7 @@ foreach(script ${scripts})
       set(last "${command}")
     endif()
   endforeach()
-  if(NOT last STREQUAL "menu")
+  if(NOT "x${last}" MATCHES "^x(menu|code)$")
     string(APPEND text "code\n")
   endif()
   set(coded ${CMAKE_CURRENT_BINARY_DIR}/replay_codes_${name}.txt)

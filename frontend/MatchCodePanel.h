@@ -1,0 +1,44 @@
+#pragma once
+// MatchCodePanel: the end scene's match code. Before the first frame (with the other readers of
+// the finished match, ahead of EndAnimation, which lets go of the match core) it makes the code of
+// the match and shows it in groups of five; "复制" copies it where the platform has a clipboard
+// (the button is hidden elsewhere), and "回放" replays the match from its first move.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/Graphic.h"
+#include "frontend/MatchCode.h"
+
+class MatchCodePanel : public engine::Behaviour {
+  public:
+    int ExecutionOrder() const override { return -10; }
+    // Real seconds that "已复制" shows after a copy.
+    static constexpr float kCopiedSeconds = 1.5f;
+
+    engine::Ref<engine::Text> codeLabel;
+    engine::Ref<engine::GameObject> copyButton;
+    engine::Ref<engine::Text> copyCaption;
+    engine::Ref<engine::GameObject> replayButton;
+    // Plays a code again (set by the layout: the replay belongs to the application).
+    std::function<void(const MatchCodes::MatchCode&)> onReplay;
+
+    // "" when the scene has no finished match (opened on its own).
+    const std::string& code() const { return code_; }
+    void Copy();
+    void Replay();
+    // The code in groups of five, four groups a line.
+    static std::string Grouped(const std::string& code);
+
+  protected:
+    void Start() override;
+    void Update() override;
+
+  private:
+    std::optional<MatchCodes::MatchCode> match_;
+    std::string code_;
+    float copiedFor_ = 0;
+};

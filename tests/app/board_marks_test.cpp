@@ -1,0 +1,176 @@
+// The board's marks over a scripted fight, headless and on game time: a number a status raised
+// changes colour and pulses once; a kill flashes and floats "击杀" for a while; the dead horse is
+// gone before its fly-away leaves its lane's band; a tie shows a lock; a score floats "+1" and
+// pulses its team's plate; pausing freezes every animation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "app/Runner.h"
+#include "battle/GameCore.h"
+#include "battle/Horse.h"
+#include "battle/Road.h"
+#include "battle/RoadManager.h"
+#include "engine/GameObject.h"
+#include "engine/Sprite.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/ui/Graphic.h"
+#include "frontend/BoardMarks.h"
+#include "services/ServiceLocator.h"
+
+namespace {
+
+using Kind = BoardMarks::Effect::Kind;
+
+// Lane 1: A's 荒原豚 dies against 狂豚 at about 2.2 s. Lane 2: 教官 gives A's horse on lane 3
+// one more damage at the start. Lane 3: that horse has no opponent and scores at 10 s. Lane 4:
+// equal damage, a tie at 5 s.
+constexpr const char* kFight = R"(seed 3
+mode two-players
+buy A 荒原豚 1
+buy B 狂豚 1
+buy A 教官 2
+buy B 中级骑士 2
+buy A 初级骑士 3
+buy B 中级骑士 4
+buy A 中级骑士 4
+buy B 灯笼圆盾 5
+buy A 高级骑士 5
+start
+)";
+
+constexpr double kFrame = 1.0 / 60;
+
+int Count(const BoardMarks& marks, Kind kind) {
+    int n = 0;
+    for (const auto& e : marks.effects())
+        if (e.kind == kind) ++n;
+    return n;
+}
+
+// Runs the fight script and hands the world, at the moment the fight starts, to `check`.
+void Play(const std::function<void(engine::World&, BoardMarks&, RoadManager&)>& check) {
+    fivelanes::RunnerOptions o;
+    o.scriptText = kFight;
+    o.assetsRoot = FIVELANES_ASSETS_DIR;
+    bool ran = false;
+    o.atEnd = [&](engine::World& world) {
+        auto* obj = engine::GameObject::Find("BoardMarks");
+        ASSERT_NE(obj, nullptr);
+        auto* marks = obj->GetComponent<BoardMarks>();
+        auto* manager = Services::ServiceLocator::Get<RoadManager>();
+        ASSERT_TRUE(marks && manager);
+        check(world, *marks, *manager);
+        ran = true;
+    };
+    std::ostringstream out;
+    fivelanes::RunScript(o, out);
+    ASSERT_TRUE(ran) << out.str();
+}
+
+template <class Pred>
+bool StepUntil(engine::World& world, Pred done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+        if (done()) return true;
+        world.Step(kFrame);
+    }
+    return done();
+}
+
+TEST(BoardMarks, ARaisedNumberTakesItsColourAndPulsesOnce) {
+    Play([](engine::World& world, BoardMarks&, RoadManager& manager) {
+        Horse* h = manager.GetRoad(3)->GetHorse(Team::A);
+        engine::Text* label = h->damageText.get();
+        ASSERT_TRUE(StepUntil(
+            world, [&] { return h->damage == h->oriDamage + 1; }, 1));
+        world.Step(kFrame);
+        EXPECT_EQ(label->color.r, BoardMarks::kRaised.r);
+        EXPECT_EQ(label->color.b, BoardMarks::kRaised.b);
+        // Grows, then is back to its size once the pulse is over, and stays there.
+        float peak = 1;
+        for (int i = 0; i < 30; ++i, world.Step(kFrame))
+            peak = std::max(peak, label->transform()->localScale().x);
+        EXPECT_GT(peak, 1.3f);
+        world.Step(kFrame);
+        EXPECT_FLOAT_EQ(label->transform()->localScale().x, 1);
+        // The speed, unchanged, keeps the plain colour.
+        EXPECT_EQ(h->speedText->color.b, 1);
+    });
+}
+
+TEST(BoardMarks, AKillFlashesFloatsItsWordAndTheDeadHorseFadesInsideItsLane) {
+    Play([](engine::World& world, BoardMarks& marks, RoadManager& manager) {
+        Road* lane = manager.GetRoad(1);
+        Horse* dead = lane->GetHorse(Team::A);
+        ASSERT_TRUE(StepUntil(
+            world, [&] { return dead->HasStatus(EStatus::Die); }, 4));
+        world.Step(kFrame);
+        EXPECT_EQ(Count(marks, Kind::Flash), 1);
+        EXPECT_EQ(Count(marks, Kind::KillText), 1);
+        const float laneY = lane->transform()->position().y;
+        // Every frame of the fly-away: once outside its lane's band (half a lane, 0.68), nothing
+        // of the horse shows.
+        for (int i = 0; i < 60; ++i, world.Step(kFrame)) {
+            float rise = std::abs(dead->transform()->position().y - laneY);
+            if (rise < 0.68f) continue;
+            EXPECT_EQ(dead->IconAlpha(), 0) << "frame " << i;
+            EXPECT_EQ(dead->damageText->color.a, 0) << "frame " << i;
+        }
+        // The flash is short; the word stays a little longer; both go.
+        EXPECT_EQ(Count(marks, Kind::Flash), 0);
+        StepUntil(
+            world, [&] { return Count(marks, Kind::KillText) == 0; }, 1);
+        EXPECT_EQ(Count(marks, Kind::KillText), 0);
+    });
+}
+
+TEST(BoardMarks, ATieShowsALockAndAScoreFloatsAndPulsesItsPlate) {
+    Play([](engine::World& world, BoardMarks& marks, RoadManager& manager) {
+        Road* tie = manager.GetRoad(4);
+        EXPECT_EQ(marks.LockOf(*tie), nullptr);
+        ASSERT_TRUE(StepUntil(
+            world, [&] { return tie->stalemated; }, 8));
+        world.Step(kFrame);
+        EXPECT_NE(marks.LockOf(*tie), nullptr);
+        EXPECT_EQ(marks.LockOf(*manager.GetRoad(3)), nullptr);
+
+        auto* core = Services::ServiceLocator::Get<GameCore>();
+        // B's 狂豚, having won lane 1, scores first; then A's horse on lane 3 (with B's winner
+        // of lane 2 in the same moment).
+        ASSERT_TRUE(StepUntil(
+            world, [&] { return core->GetScore(Team::B) == 1; }, 8));
+        world.Step(kFrame);
+        EXPECT_EQ(Count(marks, Kind::ScoreText), 1);
+        EXPECT_GT(marks.scorePlateB->localScale().x, 1);
+        EXPECT_EQ(marks.scorePlateA->localScale().x, 1);
+        ASSERT_TRUE(StepUntil(
+            world, [&] { return core->GetScore(Team::A) == 1; }, 8));
+        world.Step(kFrame);
+        ASSERT_GE(Count(marks, Kind::ScoreText), 1);
+        ASSERT_GE(Count(marks, Kind::PlatePulse), 1);
+        engine::Transform* plate = marks.scorePlateA.get();
+        ASSERT_NE(plate, nullptr);
+        std::vector<engine::Ref<engine::GameObject>> pops;
+        for (const auto& e : marks.effects())
+            if (e.kind == Kind::ScoreText) pops.push_back(e.obj);
+
+        // Paused, nothing moves on: the plate keeps its size and the text its age.
+        for (int i = 0; i < 10; ++i) world.Step(kFrame);
+        const float pulsing = plate->localScale().x;
+        EXPECT_GT(pulsing, 1.05f);
+        engine::Time::SetTimeScale(0);
+        for (int i = 0; i < 120; ++i) world.Step(kFrame);
+        EXPECT_FLOAT_EQ(plate->localScale().x, pulsing);
+        for (const auto& pop : pops) EXPECT_TRUE(pop) << "a floating score outlived the pause";
+        engine::Time::SetTimeScale(1);
+        for (int i = 0; i < static_cast<int>(BoardMarks::kPopSeconds / kFrame) + 2; ++i)
+            world.Step(kFrame);
+        for (const auto& pop : pops) EXPECT_FALSE(pop) << "a floating score stayed";
+        EXPECT_FLOAT_EQ(plate->localScale().x, 1);
+    });
+}
+
+}  // namespace
