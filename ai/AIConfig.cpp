@@ -10,6 +10,9 @@ namespace {
 
 using nlohmann::json;
 
+// The computer's starting coins: a side starts with 10, a level may give it a few more.
+constexpr std::int64_t kMaxCoins = 99;
+
 [[noreturn]] void Fail(const std::string& file, const std::string& field, const std::string& why) {
     throw engine::ResourceError(file + ": " + field + ": " + why);
 }
@@ -20,9 +23,9 @@ float ReadWeight(const json& obj, const std::string& key, const std::string& fil
     if (!obj.contains(key)) Fail(file, field, "missing");
     const json& v = obj.at(key);
     if (!v.is_number()) Fail(file, field, "must be a number");
-    float w = v.get<float>();
-    if (!(w >= 0)) Fail(file, field, "must not be negative");
-    return w;
+    double w = v.get<double>();
+    if (!(w >= 0 && w <= 1)) Fail(file, field, "must be from 0 to 1, got " + v.dump());
+    return static_cast<float>(w);
 }
 
 DifficultyConfig ReadLevel(const json& rec, const std::string& file, const std::string& path) {
@@ -30,8 +33,12 @@ DifficultyConfig ReadLevel(const json& rec, const std::string& file, const std::
     DifficultyConfig c;
     if (!rec.contains("coin")) Fail(file, path + ".coin", "missing");
     if (!rec.at("coin").is_number_integer()) Fail(file, path + ".coin", "must be an integer");
-    c.coin = rec.at("coin").get<std::int32_t>();
-    if (c.coin <= 0) Fail(file, path + ".coin", "must be positive");
+    // Read wide: a huge number must not wrap into a small one.
+    const auto coin = rec.at("coin").get<std::int64_t>();
+    if (coin < 1 || coin > kMaxCoins)
+        Fail(file, path + ".coin",
+             "must be from 1 to " + std::to_string(kMaxCoins) + ", got " + rec.at("coin").dump());
+    c.coin = static_cast<std::int32_t>(coin);
     c.against = ReadWeight(rec, "against", file, path);
     c.pressFollow = ReadWeight(rec, "pressFollow", file, path);
     c.stalemateFollow = ReadWeight(rec, "stalemateFollow", file, path);

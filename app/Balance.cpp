@@ -21,7 +21,8 @@ int RunBalance(const std::filesystem::path& assetsRoot, const std::filesystem::p
     runner.Frame();  // the tester fetches the catalogue before its first frame
     tester->TestRandom();
     runner.world().RemoveLogSink(&sink);
-    return 0;
+    // A data file that was refused (with its error line) leaves nothing worth a share table.
+    return sink.errors() > 0 ? 1 : 0;
 }
 
 }  // namespace fivelanes

@@ -291,6 +291,8 @@ class Match {
     bool leftToMenu() const { return leftToMenu_; }
     std::tuple<int, int, Team> Result() const { return {scoreA_, scoreB_, winner_}; }
     bool expectationFailed() const { return expectationFailed_; }
+    // Error lines the run has logged (a refused data file among them).
+    std::size_t errorsLogged() const { return sink_.errors(); }
 
     // The match so far: the whole of it once it has ended.
     MatchCodes::MatchCode Code() {
@@ -983,7 +985,9 @@ int RunScript(const RunnerOptions& options, std::ostream& out) {
         return match.expectationFailed() ? kRunExpectationFailed : kRunUnfinished;
     }
     if (match.ended()) match.PrintResult();
-    return match.expectationFailed() ? kRunExpectationFailed : kRunOk;
+    if (match.expectationFailed()) return kRunExpectationFailed;
+    // A run that logged an error (a data file refused, a step abandoned) did not go well.
+    return match.errorsLogged() > 0 ? kRunFailed : kRunOk;
 }
 
 }  // namespace fivelanes

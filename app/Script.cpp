@@ -53,17 +53,26 @@ int ReadLane(std::string_view word) {
 double ReadSeconds(std::string_view word) {
     double s = 0;
     auto [end, ec] = engine::FromChars(word.data(), word.data() + word.size(), s);
-    if (ec != std::errc{} || end != word.data() + word.size() || !(s >= 0) || s > 1e6)
+    if (ec != std::errc{} || end != word.data() + word.size() || !(s >= 0) || s > kMaxWaitSeconds)
         throw Fail{fmt::format("\"{}\" is not a number of seconds", word)};
     return s;
 }
 
-std::uint64_t ReadSeed(std::string_view word) {
+}  // namespace
+
+std::optional<std::uint64_t> ParseSeed(std::string_view word) {
     std::uint64_t seed = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), seed);
-    if (ec != std::errc{} || end != word.data() + word.size())
-        throw Fail{fmt::format("\"{}\" is not a seed (a non-negative integer)", word)};
+    if (ec != std::errc{} || end != word.data() + word.size()) return std::nullopt;
     return seed;
+}
+
+namespace {
+
+std::uint64_t ReadSeed(std::string_view word) {
+    auto seed = ParseSeed(word);
+    if (!seed) throw Fail{fmt::format("\"{}\" is not a seed (a non-negative integer)", word)};
+    return *seed;
 }
 
 void Arity(const WordList& w, std::size_t n, const char* usage) {
@@ -290,11 +299,19 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
     Script script;
     int lineNo = 0;
     std::size_t pos = 0;
+    if (text.size() > kMaxScriptBytes)
+        return ScriptError{
+            0, fmt::format("the script has {} bytes, more than {}", text.size(), kMaxScriptBytes)};
     while (pos <= text.size()) {
         std::size_t nl = text.find('\n', pos);
         std::string_view line =
             text.substr(pos, nl == std::string_view::npos ? text.size() - pos : nl - pos);
         ++lineNo;
+        if (lineNo > kMaxScriptLines)
+            return ScriptError{lineNo, fmt::format("more than {} lines", kMaxScriptLines)};
+        if (line.size() > kMaxScriptLineBytes)
+            return ScriptError{lineNo, fmt::format("the line has {} bytes, more than {}",
+                                                   line.size(), kMaxScriptLineBytes)};
         try {
             if (auto w = Words(line); !w.empty()) ReadLine(w, lineNo, script);
         } catch (const Fail& f) {

@@ -97,7 +97,17 @@ struct ScriptError {
 
 inline constexpr int kLaneCount = 5;
 
+// Limits that keep a script's run bounded: `wait` as long as `end` may run, and a script of at
+// most this many lines and bytes.
+inline constexpr double kMaxWaitSeconds = 600;
+inline constexpr int kMaxScriptLines = 100000;
+inline constexpr std::size_t kMaxScriptLineBytes = 4096;
+inline constexpr std::size_t kMaxScriptBytes = 8u << 20;
+
 // Parses a whole script; the first malformed line is reported.
 std::variant<Script, ScriptError> ParseScript(std::string_view text);
+
+// A seed as the `seed` line and --seed take it: a decimal integer from 0 to 2^64 - 1.
+std::optional<std::uint64_t> ParseSeed(std::string_view word);
 
 }  // namespace fivelanes

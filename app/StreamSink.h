@@ -12,10 +12,14 @@ class StreamSink : public engine::LogSink {
     explicit StreamSink(std::ostream& out) : out_(out) {}
     void Write(const engine::LogEntry& entry) override {
         out_ << engine::LevelName(entry.level) << ": " << entry.text << '\n';
+        if (entry.level == engine::LogLevel::Error) ++errors_;
     }
+    // Error lines written so far (a data file refused, a step abandoned, ...).
+    std::size_t errors() const { return errors_; }
 
   private:
     std::ostream& out_;
+    std::size_t errors_ = 0;
 };
 
 }  // namespace fivelanes

@@ -39,8 +39,16 @@ void Horse::ResetText() {
                 speedText = t->gameObject()->GetComponent<engine::Text>();
     }
     if (!iconSr) iconSr = GetComponent<engine::SpriteRenderer>();
-    if (engine::Text* t = damageText.get()) t->SetText(std::to_string(damage));
-    if (engine::Text* t = speedText.get()) t->SetText(std::to_string(speed));
+    Show(damageText.get(), damage, shownDamage_);
+    Show(speedText.get(), speed, shownSpeed_);
+}
+
+void Horse::Show(engine::Text* label, std::int32_t value, Shown& shown) {
+    if (!label) return;
+    // The label still holds what this wrote last (nobody has set it since): nothing to do.
+    if (label == shown.label && label->version() == shown.version && value == shown.value) return;
+    label->SetText(std::to_string(value));
+    shown = {label, label->version(), value};
 }
 
 void Horse::Init(StatusFactory* factory, RoadManager* roadManager) {

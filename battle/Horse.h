@@ -82,6 +82,15 @@ class Horse : public engine::Behaviour {
     float IconAlpha() const;
 
   private:
+    // What ResetText last wrote into a label, so that a step that changes no number writes none.
+    struct Shown {
+        const engine::Text* label = nullptr;
+        unsigned version = 0;
+        std::int32_t value = 0;
+    };
+    static void Show(engine::Text* label, std::int32_t value, Shown& shown);
+    Shown shownDamage_, shownSpeed_;
+
     engine::Routine IeLose();
     engine::Routine IeChangeAlpha(bool visible);
     void SetAlpha(float alpha, engine::SpriteRenderer* damageSr, engine::SpriteRenderer* speedSr);

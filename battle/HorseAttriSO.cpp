@@ -62,6 +62,10 @@ HorseAttriSO HorseAttriSO::FromJson(const json& j, const std::string& file) {
         if (!j["baseHorse"].is_string())
             throw CatalogueError(file + ": field \"baseHorse\": must be a template name");
         so.baseHorse = j["baseHorse"].get<std::string>();
+        if (auto kind = ParseHorse(so.baseHorse); kind && *kind != EHorse::None)
+            throw CatalogueError(file + ": field \"baseHorse\": \"" + so.baseHorse +
+                                 "\" is a horse kind; the kinds are made from it, so it must "
+                                 "name the generic template");
     }
     if (!j.contains("horses") || !j["horses"].is_array())
         throw CatalogueError(file + ": field \"horses\": must be a list of records");

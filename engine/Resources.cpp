@@ -62,17 +62,37 @@ float WavSeconds(const fs::path& file) {
     return 0;
 }
 
+// The game's data files are a few kilobytes, nested a few levels: far larger or deeper input is
+// refused before it can exhaust memory or the stack of code that walks the values recursively.
+constexpr std::uintmax_t kMaxJsonBytes = 4u << 20;
+constexpr int kMaxJsonDepth = 32;
+
 nlohmann::json ReadJson(const fs::path& file) {
+    std::error_code ec;
+    const std::uintmax_t bytes = fs::file_size(file, ec);
+    if (!ec && bytes > kMaxJsonBytes)
+        throw ResourceError(file.string() + ": " + std::to_string(bytes) +
+                            " bytes, more than a data file may hold (" +
+                            std::to_string(kMaxJsonBytes) + ")");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ResourceError("cannot read " + file.string());
     std::stringstream ss;
     ss << in.rdbuf();
+    auto depthLimit = [&file](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxJsonDepth)
+            throw ResourceError(file.string() + ": values nested more than " +
+                                std::to_string(kMaxJsonDepth) + " deep");
+        return true;
+    };
     try {
-        return nlohmann::json::parse(ss.str());
+        return nlohmann::json::parse(ss.str(), depthLimit);
     } catch (const nlohmann::json::parse_error& e) {
         throw ResourceError(file.string() + ": not valid JSON: " + e.what());
     }
 }
+
+// A texture's size in pixels: what a renderer can hold comfortably.
+constexpr int kMaxTextureSide = 4096;
 }  // namespace
 
 void ResourceStore::LoadManifest() {
@@ -103,9 +123,23 @@ void ResourceStore::LoadManifest() {
             tex->file = Resolve(entry.get<std::string>());
         } else if (entry.is_object() && entry.contains("file") && entry["file"].is_string()) {
             tex->file = Resolve(entry["file"].get<std::string>());
-            if (entry.contains("size") && entry["size"].is_array() && entry["size"].size() == 2) {
-                tex->width = entry["size"][0].get<int>();
-                tex->height = entry["size"][1].get<int>();
+            if (entry.contains("size")) {
+                const nlohmann::json& size = entry["size"];
+                auto side = [&](std::size_t i) {
+                    const nlohmann::json& v = size[i];
+                    if (!v.is_number_integer() || v.get<std::int64_t>() < 1 ||
+                        v.get<std::int64_t>() > kMaxTextureSide)
+                        throw ResourceError(file.string() + ": texture \"" + name +
+                                            "\": field \"size\": each side must be a whole "
+                                            "number of pixels from 1 to " +
+                                            std::to_string(kMaxTextureSide) + ", got " + v.dump());
+                    return static_cast<int>(v.get<std::int64_t>());
+                };
+                if (!size.is_array() || size.size() != 2)
+                    throw ResourceError(file.string() + ": texture \"" + name +
+                                        "\": field \"size\": must be [width, height]");
+                tex->width = side(0);
+                tex->height = side(1);
             }
         } else {
             throw ResourceError(file.string() + ": texture \"" + name + "\" needs a \"file\"");

@@ -10,11 +10,23 @@ namespace engine {
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
+// Most objects are not turned: cos and sin of a zero angle are exactly 1 and the angle itself.
+void CosSin(float a, float& c, float& sn) {
+    if (a == 0) {
+        c = 1;
+        sn = a;
+        return;
+    }
+    c = std::cos(a);
+    sn = std::sin(a);
+}
+
 Vec3 Apply(const Transform& t, Vec3 p) {
     Vec3 s = t.localScale();
     float x = p.x * s.x, y = p.y * s.y;
     float a = t.localRotation() * kDegToRad;
-    float c = std::cos(a), sn = std::sin(a);
+    float c, sn;
+    CosSin(a, c, sn);
     Vec3 lp = t.localPosition();
     return {lp.x + x * c - y * sn, lp.y + x * sn + y * c, lp.z + p.z * s.z};
 }
@@ -23,7 +35,8 @@ Vec3 Unapply(const Transform& t, Vec3 p) {
     Vec3 lp = t.localPosition();
     float x = p.x - lp.x, y = p.y - lp.y;
     float a = -t.localRotation() * kDegToRad;
-    float c = std::cos(a), sn = std::sin(a);
+    float c, sn;
+    CosSin(a, c, sn);
     Vec3 s = t.localScale();
     auto div = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
     return {div(x * c - y * sn, s.x), div(x * sn + y * c, s.y), div(p.z - lp.z, s.z)};

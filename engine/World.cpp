@@ -278,10 +278,11 @@ void World::FlushDestroy() {
             Component* c = r.get();
             if (!c) continue;
             DestroyComponentNow(c);
-            auto& list = c->gameObject_->components_;
+            GameObject* owner = c->gameObject_;
+            auto& list = owner->components_;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-            if (it != list.end()) list.erase(it);
-            if (Scene* s = c->gameObject_->scene()) s->TouchLayout();
+            if (it != list.end()) list.erase(it);  // frees the component
+            if (Scene* s = owner->scene()) s->TouchLayout();
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();

@@ -101,6 +101,13 @@ TEST(AIConfigTest, MalformedDataNamesTheFileAndTheField) {
         {"/configDic/Easy/coin", nullptr, "configDic.Easy.coin"},
         {"/configDic/Easy/coin", "ten", "configDic.Easy.coin"},
         {"/configDic/Normal/random", -1, "configDic.Normal.random"},
+        // Numbers out of range, none of them wrapped into a small one.
+        {"/configDic/Easy/coin", 4294967301LL, "configDic.Easy.coin"},
+        {"/configDic/Easy/coin", 0, "configDic.Easy.coin"},
+        {"/configDic/Easy/coin", 100, "configDic.Easy.coin"},
+        {"/configDic/Easy/coin", 18446744073709551615ULL, "configDic.Easy.coin"},
+        {"/configDic/Hard/against", 1.5, "configDic.Hard.against"},
+        {"/configDic/Hard/randomBuyPossibility/2", 2, "configDic.Hard.randomBuyPossibility.2"},
         {"/configDic/Normal/randomBuyPossibility/3", nullptr,
          "configDic.Normal.randomBuyPossibility.3"},
         {"/configDic/Normal/randomBuyPossibility/5", 0.1,

@@ -3,6 +3,7 @@
 // move. Each move's log text is compared whole: the texts are the game's data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -197,11 +198,18 @@ TEST(GameAIMoves, RandomMoveDrawsOnlyAffordablePricesWithTheirWeights) {
     b.ai->config.randomBuyPossibility = {{1, 1}, {2, 3}, {3, 50}, {4, 50}};
     const int n = 2000;
     std::map<int, int> byPrice;
+    std::map<int, int> byLane;
     for (int i = 0; i < n; ++i) b.ai->RandomAction();
     ASSERT_EQ(b.shop->purchases.size(), static_cast<std::size_t>(n));
-    for (const auto& p : b.shop->purchases) ++byPrice[b.Price(p.type)];
+    for (const auto& p : b.shop->purchases) {
+        ++byPrice[b.Price(p.type)];
+        ++byLane[p.num];
+    }
     EXPECT_EQ(byPrice.size(), 2u) << "only prices 1 and 2 are affordable";
     EXPECT_NEAR(byPrice[2] / double(n), 0.75, 0.04);
+    // The free lanes are shuffled: each of the five is drawn about as often.
+    ASSERT_EQ(byLane.size(), 5u);
+    for (const auto& [lane, count] : byLane) EXPECT_NEAR(count / double(n), 0.2, 0.04) << lane;
 
     auto texts = b.Texts();
     const std::string& last = texts.back();
@@ -252,6 +260,53 @@ TEST(GameAIMoves, ClosingBuysACounterOnlyWhenItCostsExactlyTheCoinsLeft) {
                                           c.decision + "\t最终决策：在Road 2购买" +
                                           std::string(ToText(p.type))}));
     }
+}
+
+// Without a counter to buy, the counter move hands over to the move its weights draw, in the
+// order random, press-follow, stalemate-follow.
+TEST(GameAIMoves, CounterFallsBackToTheMoveItsWeightsDraw) {
+    const std::map<EHorse, EHorse> table = {{EHorse::初级骑士, EHorse::None}};
+    struct Case {
+        float pressFollow, stalemateFollow, random;
+        std::string header;
+    };
+    const Case cases[] = {
+        {1, 0, 0, "开始压制跟牌行为\n"},
+        {0, 1, 0, "开始僵持跟牌行为\n"},
+        {0, 0, 1, "AI随机行为开始：\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        AIBoard b;
+        b.ai->againstDic = &table;
+        b.Put(3, Team::A, EHorse::初级骑士);
+        b.Weights(1, c.pressFollow, c.stalemateFollow, c.random);
+        b.ClearLog();
+        b.ai->AgainstAction();
+        auto texts = b.Texts();
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_TRUE(StartsWith(texts[0], "AI针对行为开始：\n")) << texts[0];
+        // The next move's own lines (the press-follow first logs its candidate count).
+        EXPECT_TRUE(std::any_of(texts.begin() + 1, texts.end(),
+                                [&](const std::string& t) { return StartsWith(t, c.header); }));
+    }
+}
+
+// In the last round the follow decision weighs twice its weight against the random one.
+TEST(GameAIMoves, ClosingDecisionWeighsTheFollowTwice) {
+    AIBoard b(AI::AIMode::Easy, 3);
+    b.Put(1, Team::B, EHorse::荒原豚);
+    b.aiInfo->SetCoins(7);
+    b.Weights(0, 1, 0, 1);
+    const int n = 3000;
+    int follows = 0;
+    for (int i = 0; i < n; ++i) {
+        b.ClearLog();
+        b.ai->FinalAction();
+        for (const std::string& t : b.Texts())
+            if (t.find("\t采用跟牌决策\n") != std::string::npos) ++follows;
+    }
+    EXPECT_NEAR(follows / double(n), 2.0 / 3.0, 0.03);
 }
 
 TEST(GameAIMoves, ClosingFollowDecisionTakesTheFirstOfTheStrongest) {

@@ -49,6 +49,7 @@ TEST(ScriptTest, MalformedLinesNameTheLineAndTheReason) {
         int line;
         const char* why;
     };
+    const std::string longLine = "start\n" + std::string(5000, 'x') + " 1";
     const Case cases[] = {
         {"fly A", 1, "unknown command \"fly\""},
         {"start\n\npick C 淑女", 3, "unknown team \"C\""},
@@ -59,6 +60,9 @@ TEST(ScriptTest, MalformedLinesNameTheLineAndTheReason) {
         {"place A x", 1, "not a lane number"},
         {"buy A 淑女", 1, "expected \"buy A|B KIND|cheapest LANE\""},
         {"wait -1", 1, "not a number of seconds"},
+        {"wait 600.5", 1, "not a number of seconds"},
+        {"seed 18446744073709551616", 1, "is not a seed"},
+        {longLine.c_str(), 2, "more than 4096"},
         {"seed -3", 1, "is not a seed"},
         {"mode computer", 1, "unknown mode \"computer\""},
         {"start\nseed 3", 2, "seed must come before the first move"},
@@ -156,9 +160,16 @@ TEST(RunnerTest, AnOverlaidCatalogueReplacesTheShippedOne) {
         if (h["type"] == "初级骑士") h["price"] = 3;
     std::ofstream(dir / "data" / "HorseSO.json") << catalogue.dump();
 
-    Outcome r = Play("buy A 初级骑士 1\n", {}, dir);
-    fs::remove_all(dir);
+    Outcome r = Play("buy A 初级骑士 1\nquit\n", {}, dir);
     EXPECT_NE(r.out.find("info: A购买初级骑士成功,剩余金币7\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.code, fivelanes::kRunOk);
+
+    // A refused catalogue: the run says why and exits with a failure, however it went on.
+    std::ofstream(dir / "data" / "HorseSO.json") << R"({"baseHorse": "BaseHorse", "horses": 3})";
+    r = Play("quit\n", {}, dir);
+    fs::remove_all(dir);
+    EXPECT_NE(r.out.find("error: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.code, fivelanes::kRunFailed);
 }
 
 }  // namespace

@@ -130,6 +130,25 @@ TEST_F(MatchFixture, TwoPlayersMaskTeamACoinsUntilTeamBHasMoved) {
     EXPECT_FALSE(horse->ifHiding);
 }
 
+// When team B can no longer buy, team A's placed horse is revealed and its coins shown at once.
+TEST_F(MatchFixture, TwoPlayersRevealAtOnceWhenTheOtherSideCannotBuy) {
+    Put(EHorse::初级骑士, 1);  // A: 9 left
+    Put(EHorse::灯笼圆盾, 1);  // B: 6 left
+    Put(EHorse::初级骑士, 2);  // A: 8 left
+    Put(EHorse::灯笼圆盾, 2);  // B: 2 left
+    Put(EHorse::初级骑士, 3);  // A: 7 left
+    Put(EHorse::中级骑士, 3);  // B: 0 left, done
+    ASSERT_EQ(shop->curTeam, Team::A);
+
+    PickByClicks(EHorse::高级骑士);  // price 3: 4 left
+    runner.Click(MarkerScreen(4, "LeftStart"));
+    Horse* horse = Lane(4).GetHorse(Team::A);
+    ASSERT_NE(horse, nullptr);
+    EXPECT_FALSE(horse->ifHiding);
+    EXPECT_EQ(shop->coinTextA->text(), "4");
+    EXPECT_EQ(shop->curTeam, Team::A);
+}
+
 TEST_F(MatchFixture, CardsShowTheirKind) {
     Shop::ShopItem* plain = Card(EHorse::初级骑士);
     Shop::ShopItem* child = Card(EHorse::小孩);

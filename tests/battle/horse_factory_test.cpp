@@ -180,6 +180,33 @@ TEST(HorseAttriSO, MalformedRecordsNameFileRecordAndField) {
     }
 }
 
+// Catalogues that could bring the game down are refused with the file named, and nothing loads:
+// a base template named after a kind (each kind is built from it), values nested far too deep,
+// a file far too large.
+TEST(HorseFactory, CataloguesThatCouldBringTheGameDownAreRefused) {
+    const std::string record = Record("初级骑士", 2, 2, 1);
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"base template is a kind", R"({"baseHorse": "初级骑士", "horses": [)" + record + "]}",
+         "field \"baseHorse\""},
+        {"nested 100,000 deep",
+         R"({"baseHorse": "BaseHorse", "horses": [)" + record + R"(], "notes": )" +
+             std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested more than"},
+        {"5 MiB", Catalogue({record}) + std::string(5u << 20, ' '), "bytes, more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FactoryWorld w(c.json);
+        EXPECT_TRUE(AnyLogContains(w.log(), {w.file(), c.says}));
+        EXPECT_TRUE(w.factory->GetHorsesByPrice(1).empty());
+    }
+}
+
 TEST(HorseFactory, AMalformedCatalogueLoadsNothingAndSaysWhy) {
     FactoryWorld w(Catalogue({Record("初级骑士", 2, 2, 1), R"({"type": "狂豚", "damage": 2})"}));
     EXPECT_TRUE(AnyLogContains(w.log(), {w.file(), "horses[1] (狂豚)", "\"speed\""}));

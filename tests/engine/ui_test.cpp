@@ -125,7 +125,7 @@ TEST_F(UiTest, HoverFollowsWidgetsThatAppearUnderAStillPointer) {
 
 // Under a pointer that does not move, hover follows whatever moves the widget: its own
 // transform, an ancestor's, the camera looking at a world-space board, a reparenting, a cover
-// put over it, its graphic switched off, its destruction.
+// put over it, its graphic switched off or destroyed, its destruction.
 TEST_F(UiTest, HoverStaysRightWhenAWidgetMovesUnderAStillPointer) {
     struct Case {
         const char* what;
@@ -166,6 +166,10 @@ TEST_F(UiTest, HoverStaysRightWhenAWidgetMovesUnderAStillPointer) {
          }},
         {"its graphic off", [](GameObject* w, GameObject*,
                                GameObject*) { w->GetComponent<Image>()->SetEnabled(false); }},
+        {"its graphic destroyed",
+         [](GameObject* w, GameObject*, GameObject*) {
+             GameObject::Destroy(w->GetComponent<Image>());
+         }},
         {"its destruction",
          [](GameObject* w, GameObject*, GameObject*) { GameObject::Destroy(w); }},
     };

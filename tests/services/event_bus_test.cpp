@@ -57,6 +57,31 @@ TEST_F(EventBus, ARaiseBeforeAnyListenerDeclaresTheRaisersSignature) {
     EXPECT_EQ(runner.log().Texts(), (std::vector<std::string>{Mismatch("OnGameEnd")}));
 }
 
+// A raise or a removal before any registration fixes the signature as much as a registration:
+// a listener of another signature is refused afterwards.
+TEST_F(EventBus, ARaiseOrARemovalFixesTheSignature) {
+    const std::vector<std::pair<const char*, std::function<void()>>> firstUses = {
+        {"raise", [&] { bus->Invoke(EEvent::OnGameEnd, Side::B); }},
+        {"removal",
+         [&] {
+             bus->RemoveListener(EEvent::OnGameEnd,
+                                 engine::Callback<Side>(&x, &Recorder::OnWinner));
+         }},
+    };
+    for (const auto& [name, firstUse] : firstUses) {
+        SCOPED_TRACE(name);
+        bus = engine::GameObject::Create("Bus")->AddComponent<Services::EventSystem>();
+        calls.clear();
+        runner.log().entries.clear();
+        firstUse();
+        bus->AddListener(EEvent::OnGameEnd, Index(y));  // int is not Side
+        bus->AddListener(EEvent::OnGameEnd, engine::Callback<Side>(&x, &Recorder::OnWinner));
+        bus->Invoke(EEvent::OnGameEnd, Side::A);
+        EXPECT_EQ(calls, (std::vector<std::string>{"X1"}));
+        EXPECT_EQ(runner.log().Texts(), (std::vector<std::string>{Mismatch("OnGameEnd")}));
+    }
+}
+
 TEST_F(EventBus, EveryOperationWithAnotherSignatureIsRefusedAndChangesNothing) {
     // Each first use declares the id as (int) and leaves X registered; each mismatch after it is
     // logged and ignored.

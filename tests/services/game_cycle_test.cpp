@@ -118,3 +118,28 @@ TEST_F(GameCycle, AttachingResumesAfterTheObjectIsReactivated) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cycle runs at execution order -100: its dispatch comes before the updates of default-order
+// behaviours even when they were created before it.
+TEST(GameCycleOrder, DispatchesBeforeEarlierCreatedDefaultOrderBehaviours) {
+    struct Watcher : engine::Behaviour {
+        long* lastRun = nullptr;
+        std::vector<bool> ranFirst;
+        void Update() override { ranFirst.push_back(*lastRun == engine::Time::frameCount()); }
+    };
+    engine::headless::HeadlessRunner runner;
+    long lastRun = -1;
+    runner.world().BeginBuild();
+    auto* watcher = engine::GameObject::Create("Watcher")->AddComponent<Watcher>();
+    watcher->lastRun = &lastRun;
+    auto* cycle = engine::GameObject::Create("Cycle")->AddComponent<Services::GlobalGameCycle>();
+    runner.world().EndBuild();
+    cycle->AttachToGameCycle(EInvokeMode::Update,
+                             engine::Callback<>([&] { lastRun = engine::Time::frameCount(); }));
+    runner.Frames(3);
+    EXPECT_EQ(watcher->ranFirst, (std::vector<bool>{false, true, true}));
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Graphic.h"
@@ -55,6 +56,12 @@ bool InMenu() {
     return SceneControllerUtility::SceneIndex() == 1;
 }
 
+// The listeners left on the kept controller's AsyncLoadScene.
+std::size_t AsyncListeners() {
+    auto* controller = Services::ServiceLocator::Get<Services::SceneController>();
+    return controller ? controller->core.AsyncLoadScene.Size() : 0;
+}
+
 struct Launcher : ::testing::Test {
     engine::headless::HeadlessRunner runner;
 };
@@ -67,6 +74,7 @@ TEST(LauncherVariants, WithoutConfirmationTheMenuFollowsTheLoadAfterOneSecond) {
         ASSERT_EQ(SceneControllerUtility::SceneIndex(), 0);
         EXPECT_TRUE(run.RunUntil([&] { return InMenu(); }, 10))
             << "needConfirm " << v.needConfirm << ", controller's " << v.controllerNeedConfirm;
+        EXPECT_EQ(AsyncListeners(), 0u) << "the launcher removed its listener";
     }
 }
 
@@ -101,6 +109,24 @@ TEST_F(Launcher, KeyConfirmShowsTheProgressAndSwitchesOnlyOnANewKeyPress) {
 
     runner.PressKey("Return");
     EXPECT_TRUE(runner.RunUntil([&] { return InMenu(); }, 5));
+    EXPECT_EQ(AsyncListeners(), 0u) << "the launcher removed its listener";
+}
+
+// The progress routine waits one frame before it looks at the load: a load already waiting for
+// activation shows the reminder in the next frame, not at once.
+TEST_F(Launcher, KeyConfirmWaitsAFrameEvenForALoadAlreadyReady) {
+    UseLauncherBuildList(runner.world(), {true, true, true});
+    auto* launcher = engine::GameObject::Find("Launcher")->GetComponent<GameLauncher>();
+    auto op = engine::SceneManager::LoadSceneAsync(1);
+    op->SetAllowSceneActivation(false);
+    ASSERT_TRUE(runner.RunUntil([&] { return op->progress() >= 0.9f; }, 10));
+    ASSERT_LT(engine::Time::time(), 1.0) << "before the launcher's own load";
+    launcher->OnLoadingScene(op);
+    EXPECT_FLOAT_EQ(launcher->progressSlider->value(), 0.9f);
+    EXPECT_FALSE(launcher->reminderText->gameObject()->activeSelf());
+    runner.Frame();
+    EXPECT_TRUE(launcher->reminderText->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(launcher->progressSlider->value(), 1.0f);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ TEST(GiantSkill, AWinGivesTheOverflowToTheNeighbouringAlliesAndStacks) {
     board.runner.Frame();
     EXPECT_EQ(left->damage, 4);
     EXPECT_EQ(right->damage, 4);
+    EXPECT_EQ(left->speed, 0) << "the overflow goes to damage only";
+    EXPECT_EQ(right->speed, 0);
     EXPECT_EQ(opponent->damage, 1);
     EXPECT_EQ(board.log().Count("Road 3: TeamA 魔山技能触发\nRoad 2"), 1u);
     EXPECT_EQ(board.log().Count("Road 3: TeamA 魔山技能触发\n Road 4"), 1u);
@@ -75,6 +77,19 @@ TEST(GiantSkill, AWinGivesTheOverflowToTheNeighbouringAlliesAndStacks) {
     board.runner.Frame();
     EXPECT_EQ(left->damage, 7);
     EXPECT_EQ(right->damage, 7);
+}
+
+// A dead horse does not fight: a giant faster than the body flying off its lane overtakes it
+// without winning again.
+TEST(GiantSkill, DoesNotGrowOnACorpse) {
+    Board board;
+    Horse* giant = board.Put(Team::A, 3, EHorse::魔山, "GiantSkill", 7, 60);
+    board.Plain(Team::B, 3, 4, 5);
+    Horse* left = board.Plain(Team::A, 2, 1);
+    board.StartFight();
+    ASSERT_TRUE(board.runner.RunUntil([&] { return giant->HasStatus(EStatus::End); }, 600));
+    EXPECT_EQ(left->damage, 4);
+    EXPECT_EQ(board.log().Count("Road 3: TeamA 魔山技能触发\nRoad 2"), 1u);
 }
 
 TEST(GiantSkill, OnlyNeighboursThatExistOnTheBoardAndNotWhenSilenced) {

@@ -88,6 +88,17 @@ TEST(NofaceSkill, CopiesTheFacingDamageIntoItsBase) {
     }
 }
 
+// The copy is of the facing horse's current damage, a blessing included, not of its base.
+TEST(NofaceSkill, CopiesTheCurrentDamageNotTheBase) {
+    Board board;
+    Horse* facing = board.Plain(Team::B, 4, 3);
+    board.Put(Team::B, 2, EHorse::救星, "SaviorSkill", 1);  // blesses its only ally: +2
+    ASSERT_EQ(facing->damage, 5);
+    Horse* noface = board.Put(Team::A, 4, EHorse::无面, "NofaceSkill", 1);
+    board.StartFight();
+    EXPECT_EQ(noface->oriDamage, 5);
+}
+
 TEST(NofaceSkill, FightsWithTheCopiedDamagePlusItsStatuses) {
     Board board;
     Horse* noface = board.Put(Team::A, 3, EHorse::无面, "NofaceSkill", 1);

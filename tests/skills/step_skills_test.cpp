@@ -133,6 +133,32 @@ TEST(LogisticsSkill, TheBuffLastsOnlyWhileTheGapDoesAndStacks) {
     EXPECT_EQ(Count(ally, EStatus::Logistics), 0);
 }
 
+// A dead horse's skill is still ticked: the fallen standard-bearer keeps buffing the ally ahead.
+TEST(LogisticsSkill, KeepsBuffingAfterItsOwnersDeath) {
+    Board board;
+    Horse* owner = board.Put(Team::A, 1, EHorse::执旗手, "LogisticsSkill", 1);
+    board.Plain(Team::B, 1, 5, 20);
+    Horse* ally = board.Plain(Team::A, 2, 1);
+    MoveTo(ally, 6);  // well ahead of the owner's body in its first steps of flight
+    board.StartFight();
+    ASSERT_TRUE(board.runner.RunUntil([&] { return owner->HasStatus(EStatus::Die); }, 600));
+    board.runner.Frames(5);
+    EXPECT_EQ(ally->damage, 2);
+}
+
+// The copy is of the owner's base numbers: a blessing on the owner is not passed on.
+TEST(SuperRushSkill, PassesOnTheBaseNotTheBlessedDamage) {
+    Board board;
+    Horse* owner = board.Put(Team::A, 2, EHorse::超级骑士, "SuperRushSkill", 5, 20);
+    board.Put(Team::A, 4, EHorse::救星, "SaviorSkill", 1);  // blesses its only ally, the owner
+    ASSERT_EQ(owner->damage, 7);
+    Horse* next = board.Plain(Team::A, 3, 1);
+    board.StartFight();
+    ASSERT_TRUE(board.runner.RunUntil([&] { return owner->HasStatus(EStatus::End); }, 600));
+    board.runner.Frame();
+    EXPECT_EQ(next->oriDamage, 5);
+}
+
 TEST(RunGapSkills, DoNothingWhenSilenced) {
     for (const char* skill : {"LogisticsSkill", "RushSkill"}) {
         SCOPED_TRACE(skill);

@@ -127,6 +127,20 @@ TEST_F(TimerCore, RestartReturnToZeroAndForceComplete) {
     EXPECT_TRUE(timer.Paused());
     EXPECT_FALSE(timer.Completed());
 
+    // A completed timer returned to zero is no longer completed.
+    timer.ForceComplete();
+    ASSERT_TRUE(timer.Completed());
+    timer.ReturnToZero();
+    EXPECT_FALSE(timer.Completed());
+    EXPECT_EQ(timer.Time(), 0.0f);
+
+    // Restart sets the time before it unpauses: OnResume sees the restarted time.
+    std::vector<float> resumedAt;
+    timer.OnResume.Add(engine::Callback<float>([&](float) { resumedAt.push_back(timer.Time()); }));
+    timer.SetTime(0.75f);
+    timer.Restart();
+    EXPECT_EQ(resumedAt, std::vector<float>{0.0f});
+
     CountdownTimer countdown;
     countdown.Initialize(3.0f);
     EventLog countdownLog;

@@ -65,6 +65,31 @@ TEST(TimerEasing, EveryCurveAtZeroQuarterHalfAndOne) {
     }
 }
 
+// The upper halves of the in-out curves, at points where a wrong constant or power shows.
+TEST(TimerEasing, InOutCurvesAboveTheMiddle) {
+    struct Row {
+        EaseType type;
+        float at75, at90;
+    };
+    const Row rows[] = {
+        {EaseType::InOutSine, 0.853553391, 0.975528258},
+        {EaseType::InOutQuad, 0.875, 0.98},
+        {EaseType::InOutCubic, 0.9375, 0.996},
+        {EaseType::InOutQuart, 0.96875, 0.9992},
+        {EaseType::InOutQuint, 0.984375, 0.99984},
+        {EaseType::InOutExpo, 0.984375, 0.998046875},
+        {EaseType::InOutCirc, 0.933012702, 0.989897949},
+        {EaseType::InOutBack, 1.09968184, 1.03751855},
+        {EaseType::InOutElastic, 0.988030556, 0.999660843},
+        {EaseType::InOutBounce, 0.8828125, 0.97},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.type));
+        EXPECT_NEAR(EaseLerpUtility::GetPercent(0.75f, r.type), r.at75, 2e-6f);
+        EXPECT_NEAR(EaseLerpUtility::GetPercent(0.9f, r.type), r.at90, 2e-6f);
+    }
+}
+
 TEST(TimerEasing, NamedSpecialValues) {
     EXPECT_EQ(EaseLerpUtility::GetPercent(0.5f, EaseType::InOutQuad), 0.5f);
     EXPECT_EQ(EaseLerpUtility::GetPercent(0.25f, EaseType::InQuad), 0.0625f);
@@ -100,6 +125,15 @@ TEST(TimerEasing, EasedValueFunctionsHoldAtTheEndsWhileTheCurveOvershoots) {
     EaseVector3Lerp v3;
     v3.easeType = static_cast<EaseType>(99);
     EXPECT_EQ(v3.Value({1, 1, 1}, {2, 3, 4}, 0, 0, 0), (Vec3{2, 3, 4}));
+    // The vector forms hold at the ends too.
+    v2.easeType = EaseType::InBack;
+    EXPECT_EQ(v2.Value({1, 2}, {8, -16}, 0.2f, 0, 0), (Vec2{1, 2}));
+    v2.easeType = EaseType::OutElastic;
+    EXPECT_EQ(v2.Value({1, 2}, {8, -16}, 0.15f, 0, 0), (Vec2{8, -16}));
+    v3.easeType = EaseType::InBack;
+    EXPECT_EQ(v3.Value({1, 1, 1}, {2, 3, 4}, 0.2f, 0, 0), (Vec3{1, 1, 1}));
+    v3.easeType = EaseType::OutElastic;
+    EXPECT_EQ(v3.Value({1, 1, 1}, {2, 3, 4}, 0.15f, 0, 0), (Vec3{2, 3, 4}));
 }
 
 class TimerEaseTimers : public ::testing::Test {

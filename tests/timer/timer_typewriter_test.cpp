@@ -65,6 +65,26 @@ TEST_F(TimerTypeWriter, PausesForTheIntervalAfterASentenceMarkThenContinues) {
     EXPECT_TRUE(tw.Completed());
 }
 
+// The pause lasts the interval given to the extension: 2 and 6 frames of 1/8 s.
+TEST_F(TimerTypeWriter, ThePauseLastsTheGivenInterval) {
+    for (float interval : {0.25f, 0.75f}) {
+        SCOPED_TRACE(interval);
+        TypeWriter tw;
+        TypeWriterExtend extend;
+        extend.Initialize(&tw, interval);
+        std::vector<std::string> shown;
+        tw.OnTick.Add(engine::Callback<std::string>([&](std::string s) { shown.push_back(s); }));
+        tw.Initialize("Hi! you", 8);
+        runner.Frames(4);  // H, Hi, Hi! and the pause begins
+        ASSERT_EQ(shown.back(), "Hi!");
+        const int pausedFrames = static_cast<int>(interval * 8);
+        runner.Frames(pausedFrames);
+        EXPECT_EQ(shown.back(), "Hi!");
+        runner.Frame();
+        EXPECT_EQ(shown.back(), "Hi! ");
+    }
+}
+
 TEST_F(TimerTypeWriter, WhereThePausesFall) {
     struct Case {
         std::string text;

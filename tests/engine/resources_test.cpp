@@ -1,0 +1,68 @@
+// The resource manifest's limits: a texture size the renderer could not hold, or of the wrong
+// type, is refused with the file, the texture and the field named.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/Resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ManifestDir {
+  public:
+    explicit ManifestDir(const std::string& manifest) {
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() / ("fivelanes_manifest_" + std::to_string(::getpid()) +
+                                            "_" + std::to_string(counter++));
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "manifest.json") << manifest;
+    }
+    ~ManifestDir() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+
+  private:
+    fs::path dir_;
+};
+
+TEST(Manifest, TextureSizesMustBeWholePixelsTheRendererCanHold) {
+    struct Case {
+        const char* size;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"[256, 256]", true},    {"[1, 4096]", true}, {"[30000, 30000]", false},
+        {"[0, 10]", false},      {"[-5, 10]", false}, {"[\"256\", 256]", false},
+        {"[256.5, 256]", false}, {"[256]", false},    {"\"big\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        ManifestDir d(std::string(R"({"textures": {"board": {"file": "board.svg", "size": )") +
+                      c.size + "}}}");
+        engine::ResourceStore store(d.dir());
+        if (c.accepted) {
+            EXPECT_NO_THROW(store.LoadTexture("board"));
+            continue;
+        }
+        try {
+            store.LoadTexture("board");
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::ResourceError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("manifest.json"), std::string::npos) << msg;
+            EXPECT_NE(msg.find("\"board\""), std::string::npos) << msg;
+            EXPECT_NE(msg.find("\"size\""), std::string::npos) << msg;
+        }
+    }
+}
+
+}  // namespace
