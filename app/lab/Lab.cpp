@@ -143,9 +143,11 @@ void PrintFirstMover(const Tally& a, const std::string& player, std::ostream& ou
                        a.played() + a.unfinished);
     out << fmt::format("first mover (A) won {}, second (B) won {}, drawn {}, unfinished {}\n",
                        a.wins, a.losses, a.draws, a.unfinished);
-    out << fmt::format(
-        "first mover's share of decided matches: {}\n",
-        Percent(a.decided() ? double(a.wins) / a.decided() : 0, Wilson(a.wins, a.decided())));
+    if (a.decided())
+        out << fmt::format("first mover's share of decided matches: {}\n",
+                           Percent(double(a.wins) / a.decided(), Wilson(a.wins, a.decided())));
+    else
+        out << "first mover's share of decided matches: none was decided\n";
 }
 
 int RunLab(const std::string& command, const LabOptions& options, std::ostream& out) {

@@ -84,6 +84,14 @@ struct KindsTable {
     double VsOwnPrice(std::size_t i, int lane = 0) const;
 };
 KindsTable MeasureKinds(const LabContext& ctx);
+// The cheapest kind without a skill and without a rule of its own (the lady passes, the
+// executioner silences): it ties its twin on every lane.
+EHorse DuelFiller(const Catalogue& catalogue);
+// One cell of the matrix: `a` as team A against `b` as team B on `lane`, fillers elsewhere (A
+// and B buy their fillers in turn, the duelling kinds last, so a skill that acts on placement
+// finds its allies on the board).
+JobResult PlayDuel(const LabContext& ctx, EHorse filler, EHorse a, EHorse b, int lane,
+                   std::uint64_t seed);
 void PrintKinds(const KindsTable& t, std::ostream& out);
 std::string KindsSvg(const KindsTable& t);
 

@@ -9,11 +9,8 @@
 #include "app/lab/LabSvg.h"
 
 namespace fivelanes::lab {
-namespace {
 
-// The cheapest kind without a skill and without a rule of its own (the lady passes, the
-// executioner silences): it ties its twin on every lane.
-EHorse Filler(const Catalogue& cat) {
+EHorse DuelFiller(const Catalogue& cat) {
     const horseUnit* best = nullptr;
     for (const horseUnit& k : cat.kinds) {
         if (k.skill != "Skill" || k.type == EHorse::淑女 || k.type == EHorse::刽子手) continue;
@@ -22,6 +19,8 @@ EHorse Filler(const Catalogue& cat) {
     if (!best) throw std::runtime_error("the catalogue has no plain kind to fill the lanes with");
     return best->type;
 }
+
+namespace {
 
 std::vector<Placement> DuelBuild(EHorse filler, EHorse kind, int lane) {
     std::vector<Placement> build;
@@ -38,6 +37,15 @@ double Mean(const std::vector<double>& v) {
 }
 
 }  // namespace
+
+JobResult PlayDuel(const LabContext& ctx, EHorse filler, EHorse a, EHorse b, int lane,
+                   std::uint64_t seed) {
+    PlayerSpec pa{PlayerSpec::Kind::Build, DuelBuild(filler, a, lane), ""};
+    PlayerSpec pb{PlayerSpec::Kind::Build, DuelBuild(filler, b, lane), ""};
+    return ctx.Play(PlayMode::TwoPlayers, AI::AIMode::Easy, seed,
+                    BothSides(MakePlayer(pa, Team::A, seed, ctx.catalogue),
+                              MakePlayer(pb, Team::B, seed, ctx.catalogue)));
+}
 
 double KindsTable::Rate(std::size_t i, std::size_t j, int lane) const {
     auto seat = [&](int l, std::size_t a, std::size_t b) {
@@ -86,7 +94,7 @@ KindsTable MeasureKinds(const LabContext& ctx) {
     }
     t.kinds = kinds;
     t.price = price;
-    t.filler = Filler(ctx.catalogue);
+    t.filler = DuelFiller(ctx.catalogue);
     t.seeds = std::max(1, ctx.options.seeds);
     const std::size_t n = t.kinds.size(), seeds = static_cast<std::size_t>(t.seeds);
     const std::size_t perLane = n * n * seeds;
@@ -95,12 +103,8 @@ KindsTable MeasureKinds(const LabContext& ctx) {
         [&](std::size_t job) {
             const int lane = static_cast<int>(job / perLane) + 1;
             const std::size_t i = job % perLane / (n * seeds), j = job % (n * seeds) / seeds;
-            const std::uint64_t seed = ctx.options.seed0 + job % seeds;
-            PlayerSpec a{PlayerSpec::Kind::Build, DuelBuild(t.filler, t.kinds[i], lane), ""};
-            PlayerSpec b{PlayerSpec::Kind::Build, DuelBuild(t.filler, t.kinds[j], lane), ""};
-            return ctx.Play(PlayMode::TwoPlayers, AI::AIMode::Easy, seed,
-                            BothSides(MakePlayer(a, Team::A, seed, ctx.catalogue),
-                                      MakePlayer(b, Team::B, seed, ctx.catalogue)));
+            return PlayDuel(ctx, t.filler, t.kinds[i], t.kinds[j], lane,
+                            ctx.options.seed0 + job % seeds);
         },
         ctx.options.workers, "kinds");
     t.points.assign(kLaneCount, std::vector<std::vector<double>>(n, std::vector<double>(n, 0)));

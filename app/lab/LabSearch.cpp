@@ -143,7 +143,7 @@ std::vector<SearchEntry> Search(const LabContext& ctx) {
                  first[i].player.build);
         if (seen.insert(other.name).second) next.push_back(other);
     }
-    auto second = Round(ctx, next, 200, seed0, "search 2/3");
+    auto second = Round(ctx, next, 100, seed0, "search 2/3");
     std::vector<PlayerSpec> finalists;
     const std::size_t finals = static_cast<std::size_t>(std::max(1, ctx.options.top * 3));
     for (std::size_t i = 0; i < second.size() && i < finals; ++i)

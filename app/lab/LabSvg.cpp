@@ -52,7 +52,8 @@ std::string BarsSvg(const std::string& title, const std::vector<BarGroup>& group
     int groupW = static_cast<int>(most) * barW + gap;
     const int w = left + static_cast<int>(groups.size()) * groupW + 20;
     const int h = top + plotH + 110;
-    std::string s = Header(std::max(w, 360), h, title);
+    const int width = std::max(w, 40 + 11 * static_cast<int>(title.size()));
+    std::string s = Header(width, h, title);
     auto y = [&](double v) { return top + plotH * (1 - std::clamp(v, 0.0, 1.0)); };
     for (int t = 0; t <= 10; t += 2) {
         double v = t / 10.0;

@@ -37,7 +37,9 @@ Catalogue ReadCatalogue() {
     return c;
 }
 
-TEST(AIConfigTest, ShippedTablesCoverEveryKindWithACounterThatBeatsIt) {
+// Whether each counter wins its lane is measured by the balance lab (tests/app/lab_test.cpp):
+// a counter may win by damage, by speed against the lady or by silencing.
+TEST(AIConfigTest, ShippedTablesCoverEveryKindWithACounter) {
     engine::World world({AssetsDir(), {}, 1, false});
     auto cfg = AIConfig::Load();
     Catalogue cat = ReadCatalogue();
@@ -50,7 +52,7 @@ TEST(AIConfigTest, ShippedTablesCoverEveryKindWithACounterThatBeatsIt) {
         EHorse counter = cfg->againstDic.at(kind);
         if (counter == EHorse::None) continue;
         ASSERT_TRUE(cat.price.contains(counter)) << "a counter needs a catalogue price";
-        EXPECT_GT(cat.damage.at(counter), cat.damage.at(kind));
+        EXPECT_NE(counter, kind);
     }
 
     // The opening buys one of these without checking the coins.
@@ -65,9 +67,9 @@ TEST(AIConfigTest, ShippedTablesCoverEveryKindWithACounterThatBeatsIt) {
         EXPECT_GT(level.against + level.pressFollow + level.stalemateFollow + level.random, 0);
     }
     const auto& easy = cfg->configDic.at(AIMode::Easy);
-    EXPECT_EQ(easy.coin, 10);
-    EXPECT_FLOAT_EQ(easy.random, 0.5f);
-    EXPECT_FLOAT_EQ(easy.randomBuyPossibility.at(4), 0.1f);
+    EXPECT_EQ(easy.coin, 9);
+    EXPECT_FLOAT_EQ(easy.random, 0.6f);
+    EXPECT_FLOAT_EQ(easy.randomBuyPossibility.at(4), 0.05f);
 }
 
 TEST(AIConfigTest, MalformedDataNamesTheFileAndTheField) {

@@ -133,13 +133,18 @@ TEST(GameAIMoves, PressFollowWithoutAStrongerKindFallsThroughStalemateToRandom) 
 TEST(GameAIMoves, PressFollowBuysTheCheapestStrongerKindOrFollowsEvenWhenItCannotPay) {
     AIBoard b;
     // The shipped catalogue: damage 2 junior knight; the only price-2 kind above it is the
-    // intermediate knight; the only price-1 kind of damage 2 is the junior knight itself.
+    // intermediate knight.
     ASSERT_EQ(b.Damage(EHorse::初级骑士), 2);
     ASSERT_EQ(b.Damage(EHorse::中级骑士), 3);
     ASSERT_EQ(b.Price(EHorse::中级骑士), 2);
     b.Put(4, Team::A, EHorse::初级骑士);
     int stronger = 0;
-    for (const horseUnit& u : b.horseFactory->Catalogue().horses) stronger += u.damage > 2;
+    std::set<EHorse> equalCheapest;
+    for (const horseUnit& u : b.horseFactory->Catalogue().horses) {
+        stronger += u.damage > 2;
+        if (u.damage == 2 && u.price == 1) equalCheapest.insert(u.type);
+    }
+    ASSERT_FALSE(equalCheapest.empty());
 
     b.ClearLog();
     b.ai->PressFollowAction();
@@ -148,7 +153,8 @@ TEST(GameAIMoves, PressFollowBuysTheCheapestStrongerKindOrFollowsEvenWhenItCanno
                                                        "4\n\t最终决策：在Road 4 购买中级骑士"}));
     EXPECT_EQ(b.shop->purchases, (std::vector<Purchase>{{EHorse::中级骑士, 4}}));
 
-    // One coin: the stronger kind cannot be paid, the stalemate follow buys an equal one.
+    // One coin: the stronger kind cannot be paid, the stalemate follow buys an equal one of
+    // price 1.
     b.aiInfo->SetCoins(1);
     b.ClearLog();
     b.shop->purchases.clear();
@@ -157,8 +163,12 @@ TEST(GameAIMoves, PressFollowBuysTheCheapestStrongerKindOrFollowsEvenWhenItCanno
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[1],
               "开始压制跟牌行为\n" + kSeen + "4\n\t无法购买可压制Road 4的马匹，尝试进行僵持跟牌");
-    EXPECT_EQ(texts[2], "开始僵持跟牌行为\n" + kSeen + "4\n\t最终决策：在Road 4 购买初级骑士");
-    EXPECT_EQ(b.shop->purchases, (std::vector<Purchase>{{EHorse::初级骑士, 4}}));
+    ASSERT_EQ(b.shop->purchases.size(), 1u);
+    const EHorse bought = b.shop->purchases[0].type;
+    EXPECT_TRUE(equalCheapest.contains(bought)) << ToText(bought);
+    EXPECT_EQ(b.shop->purchases[0].num, 4);
+    EXPECT_EQ(texts[2], "开始僵持跟牌行为\n" + kSeen + "4\n\t最终决策：在Road 4 购买" +
+                            std::string(ToText(bought)));
 }
 
 TEST(GameAIMoves, FollowCandidatesAreTheCheapestMatchingKindsDrawnAtRandom) {

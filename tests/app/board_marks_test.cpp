@@ -25,12 +25,12 @@ namespace {
 
 using Kind = BoardMarks::Effect::Kind;
 
-// Lane 1: A's 荒原豚 dies against 狂豚 at about 2.2 s. Lane 2: 教官 gives A's horse on lane 3
-// one more damage at the start. Lane 3: that horse has no opponent and scores at 10 s. Lane 4:
-// equal damage, a tie at 5 s.
+// Lane 1: A's 救星 (placed first, so it blesses nobody) dies against 狂豚 at about 3.3 s. Lane 2:
+// 教官 gives A's horse on lane 3 one more damage at the start. Lane 3: that horse has no opponent
+// and scores at 10 s. Lane 4: equal damage, a tie at 5 s.
 constexpr const char* kFight = R"(seed 3
 mode two-players
-buy A 荒原豚 1
+buy A 救星 1
 buy B 狂豚 1
 buy A 教官 2
 buy B 中级骑士 2

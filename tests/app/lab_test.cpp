@@ -10,6 +10,7 @@
 
 #include "app/Runner.h"
 #include "app/lab/Lab.h"
+#include "engine/World.h"
 
 namespace {
 
@@ -232,6 +233,39 @@ TEST_F(LabFixture, TheDuelMatrixOfASmallCatalogueIsSymmetricAndKnown) {
     EXPECT_DOUBLE_EQ(t.VsField(0), (0.5 + 0 + 0) / 3);
     EXPECT_DOUBLE_EQ(t.VsOwnPrice(1), 0.5);
     EXPECT_DOUBLE_EQ(t.VsOwnPrice(0), 0.5);  // alone at its price
+}
+
+}  // namespace
+
+namespace {
+
+// The computer's counter table: against the kind it counters, the counter wins or draws the lane
+// duel on average over the lanes and seats (None: no counter).
+TEST(LabCountersTest, EveryShippedCounterHoldsItsLaneDuel) {
+    LabOptions o;
+    o.assetsRoot = FIVELANES_ASSETS_DIR;
+    LabContext ctx(o);
+    engine::World world({FIVELANES_ASSETS_DIR, {}, 1, false});
+    auto table = AI::AIConfig::Load();
+    const EHorse filler = DuelFiller(ctx.catalogue);
+    for (const horseUnit& k : ctx.catalogue.kinds) {
+        EHorse counter = table->againstDic.at(k.type);
+        if (counter == EHorse::None) continue;
+        SCOPED_TRACE(std::string(ToText(k.type)) + " countered by " + std::string(ToText(counter)));
+        ASSERT_NE(counter, k.type);
+        double points = 0;
+        int n = 0;
+        for (int lane = 1; lane <= fivelanes::kLaneCount; ++lane) {
+            // The counter as the computer plays it (team B), and in the other seat.
+            JobResult b = PlayDuel(ctx, filler, k.type, counter, lane, 1);
+            JobResult a = PlayDuel(ctx, filler, counter, k.type, lane, 1);
+            ASSERT_TRUE(a.finished && b.finished);
+            points += b.Winner() == Team::B ? 1 : b.Winner() == Team::None ? 0.5 : 0;
+            points += a.Winner() == Team::A ? 1 : a.Winner() == Team::None ? 0.5 : 0;
+            n += 2;
+        }
+        EXPECT_GE(points / n, 0.5);
+    }
 }
 
 }  // namespace

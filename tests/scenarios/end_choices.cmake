@@ -58,6 +58,6 @@ file(WRITE ${script} "seed 11\nmode two-players\n${two_player_draw}expect end �
 run_fivelanes(out --headless --script ${script})
 expect_count("${out}" "script line [0-9]+: expected" 0)
 expect_count("${out}" "result: A=0 B=0 winner=None\n" 1)
-expect_count("${out}" "result: A=3 B=2 winner=A\n" 1)
+expect_count("${out}" "result: A=3 B=1 winner=A\n" 1)
 expect_count("${out}" "info: 读到了配置文件,aiMode是Easy\n" 2)
 expect_count("${out}" "AI" 0)

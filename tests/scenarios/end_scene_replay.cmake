@@ -13,7 +13,7 @@ list(GET codes 1 second)
 if(NOT first STREQUAL second)
   message(FATAL_ERROR "the replay made another code:\n${out}")
 endif()
-expect_count("${out}" "result: A=3 B=2 winner=A\n" 2)
+expect_count("${out}" "result: A=3 B=1 winner=A\n" 2)
 expect_count("${out}" "warning: 购买高级骑士失败,A所持有金币:2,目标价格:3\n" 2)
 expect_count("${out}" "info: A撤回灯笼圆盾成功,剩余金币7\n" 2)
 
