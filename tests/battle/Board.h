@@ -88,11 +88,11 @@ struct BoardOptions {
     int lanes = 1;
     float length = 10;
     // The order the lanes are made in (default 1, 2, ...); the manager sorts them by name.
-    std::vector<int> order;
+    std::vector<int> order{};
     std::uint64_t seed = 5489u;
     // Laid over the assets; with none, the shipped catalogue (with plain skills unless the
     // special ones are registered).
-    std::filesystem::path overlay;
+    std::filesystem::path overlay{};
     // The skill layer's registration, run before the catalogue is read.
     void (*registerSkills)() = nullptr;
     // Two people share the device (the core's preset): team A's placed horses lie face down.

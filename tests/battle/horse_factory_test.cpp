@@ -205,6 +205,7 @@ TEST(HorseFactory, CataloguesThatCouldBringTheGameDownAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FactoryWorld w(c.json);
+        w.ExpectError(c.says);
         EXPECT_TRUE(AnyLogContains(w.log(), {w.file(), c.says}));
         EXPECT_TRUE(w.factory->GetHorsesByPrice(1).empty());
     }
