@@ -8,6 +8,7 @@
 #include "app/AppOptions.h"
 #include "app/Balance.h"
 #include "app/BuildList.h"
+#include "app/ProcessStart.h"
 #include "app/Runner.h"
 #include "app/WindowModule.h"
 #include "app/lab/Lab.h"
@@ -58,8 +59,12 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& c) {
                    "render offscreen (no display needed) and save the last frame as a PNG");
     auto* framesOpt =
         cli.add_option("--frames", o.frames,
-                       "frames to run before the screenshot (after the script, if any)")
+                       "frames to run before the screenshot (after the script, if any); in "
+                       "the window, frames until it closes")
             ->check(CLI::Range(1, 1000000));
+    cli.add_flag("--measure", o.measure,
+                 "in the window: print the time to the first frame, each phase's frame costs, "
+                 "the renderer and the peak memory when it closes");
     cli.add_option("--scene", o.scene, "the build index of the scene to start in");
     std::string replayCode;
     auto* replayOpt = cli.add_option(
@@ -149,6 +154,7 @@ int RunLabCommand(CommandLine& c) {
 
 int RunApp(int argc, char** argv) {
     CommandLine c;
+    c.app.started = ProcessStart();
     if (auto code = Parse(argc, argv, c)) return *code;
     const AppOptions& o = c.app;
 

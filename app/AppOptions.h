@@ -1,6 +1,7 @@
 #pragma once
 // What the command line asked for, once parsed: shared by the headless runs in the executable and
 // the window module that draws.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,6 +25,9 @@ struct AppOptions {
     int shotWidth = 1920;
     int shotHeight = 1080;
     std::optional<std::string> replayCode;  // --replay: a match code instead of a script
+    // --measure: the window prints when its first frame came and what its frames cost.
+    bool measure = false;
+    std::chrono::steady_clock::time_point started;  // when the process started
 };
 
 // Plays the script file headless and prints its log on standard output; `atEnd` (if set) runs

@@ -9,10 +9,47 @@
 #include "app/BuildList.h"
 #include "app/ReplayDirector.h"
 #include "app/Runner.h"
+#include "battle/GameCore.h"
+#include "engine/Scene.h"
 #include "engine/World.h"
+#include "engine/sdl/FrameMeter.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlApp.h"
 #include "frontend/MatchCode.h"
+#include "services/ServiceLocator.h"
+
+namespace {
+
+// What the game is doing, for the frame costs: the scene, and in a match shopping or fighting.
+std::string Phase(engine::World& world) {
+    engine::Scene* scene = world.activeScene();
+    std::string name = scene ? scene->name() : "none";
+    if (auto* core = Services::ServiceLocator::TryGet<GameCore>())
+        name += core->currentState == GameState::Fighting ? " fight" : " shop";
+    return name;
+}
+
+// The game in a window; with --measure, what its frames cost, printed when it closes.
+void RunGameWindow(const fivelanes::AppOptions& o, engine::World& world, int scene) {
+    const long maxFrames = o.framesGiven ? o.frames : -1;
+    if (!o.measure) {
+        engine::sdl::RunWindow(world, scene, {}, maxFrames);
+        return;
+    }
+    engine::sdl::AppOptions window;
+    window.window.vsync = false;  // the frames' own cost, not the wait for the display
+    engine::sdl::FrameMeter meter(o.started);
+    engine::sdl::RunWindow(world, scene, window, maxFrames,
+                           [&](engine::sdl::SdlApp& app, engine::World& w) {
+                               if (meter.firstFrameMs() < 0)
+                                   meter.SetRenderer(app.backend().rendererName());
+                               meter.FrameShown();
+                               meter.Add(Phase(w), app.lastFrameSeconds());
+                           });
+    meter.Print(stderr);
+}
+
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) int FiveLanesRunWindow(
     const fivelanes::AppOptions& o) {
@@ -62,7 +99,7 @@ extern "C" __attribute__((visibility("default"))) int FiveLanesRunWindow(
             ReplayDirector::Begin(std::get<MatchCodes::MatchCode>(code));
             scene = 0;
         }
-        engine::sdl::RunWindow(world, scene);
+        RunGameWindow(o, world, scene);
         return kRunOk;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fivelanes: %s\n", e.what());

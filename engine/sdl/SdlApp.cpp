@@ -53,6 +53,7 @@ long SdlApp::Run(World& world, long maxFrames) {
         last = start;
         world.Step(dt);
         ++frames;
+        lastFrame_ = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
         if (afterFrame) afterFrame(world);
         if (world.quitRequested() || backend_.closeRequested()) break;
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
@@ -61,11 +62,13 @@ long SdlApp::Run(World& world, long maxFrames) {
     return frames;
 }
 
-void RunWindow(World& world, int scene, AppOptions options) {
+void RunWindow(World& world, int scene, AppOptions options, long maxFrames,
+               const std::function<void(SdlApp&, World&)>& afterFrame) {
     SdlApp app(std::move(options));
     BackendScope scope(world, &app.backend());
     world.LoadSceneNow(scene);
-    app.Run(world);
+    if (afterFrame) app.afterFrame = [&](World& w) { afterFrame(app, w); };
+    app.Run(world, maxFrames);
 }
 
 bool RunScreenshot(World& world, int scene, int frames, int fps, const std::filesystem::path& file,

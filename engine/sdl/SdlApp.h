@@ -27,15 +27,20 @@ class SdlApp {
     SdlBackend& backend() { return backend_; }
     // Called after every frame (measurements, scripted input).
     std::function<void(World&)> afterFrame;
+    // The last frame's work in seconds: stepping, drawing and showing it, not the wait after it.
+    double lastFrameSeconds() const { return lastFrame_; }
 
   private:
     AppOptions options_;
     SdlBackend backend_;
+    double lastFrame_ = 0;
 };
 
-// The game in a window, from the scene with build index `scene` until the window is closed or
-// the game quits. Throws what the backend throws (no display, no Chinese font, no such scene).
-void RunWindow(World& world, int scene, AppOptions options = {});
+// The game in a window, from the scene with build index `scene` until the window is closed, the
+// game quits or `maxFrames` (if >= 0) have run; `afterFrame` (if set) sees the app after every
+// frame. Throws what the backend throws (no display, no Chinese font, no such scene).
+void RunWindow(World& world, int scene, AppOptions options = {}, long maxFrames = -1,
+               const std::function<void(SdlApp&, World&)>& afterFrame = {});
 
 // No display needed: loads the scene, runs `frames` frames of 1/fps seconds each through the
 // window backend on SDL's offscreen driver (silent), and saves the last frame as a PNG. False

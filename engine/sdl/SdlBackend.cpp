@@ -228,6 +228,11 @@ bool SdlBackend::fullscreen() const {
 bool SdlBackend::vsync() const {
     return impl_->vsync;
 }
+std::string SdlBackend::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
 long SdlBackend::framesDrawn() const {
     return impl_->frames;
 }

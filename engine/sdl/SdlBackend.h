@@ -60,6 +60,8 @@ class SdlBackend : public Backend {
     void ToggleFullscreen();
     bool fullscreen() const;
     bool vsync() const;
+    // The SDL renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
     // Frames the world asked to draw, and those that were shown (a frame that looks like the
     // last one is not shown again).
     long framesDrawn() const;
