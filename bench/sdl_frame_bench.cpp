@@ -5,32 +5,31 @@
 //   --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FightScript.h"
 #include "app/BuildList.h"
-#include "battle/GameCore.h"
-#include "battle/Road.h"
 #include "battle/RoadManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
-#include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "services/ServiceLocator.h"
-#include "shop/HorsePutter.h"
-#include "shop/ShopItem.h"
-#include "shop/ShopManager.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 engine::WorldConfig Assets() {
     engine::WorldConfig c;
@@ -74,54 +73,44 @@ void SdlMenuRedraw(benchmark::State& state) {
 }
 BENCHMARK(SdlMenuRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-engine::Vec2 CentreOf(const engine::GameObject* widget) {
-    engine::Vec3 c[4];
-    widget->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
-    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-}
-
-// The standard match with the cheapest horse on every lane for both sides, fighting: the
-// shopping is clicked through headless, then the window backend draws the fight.
+// The fight of the benchmarks' scripted match (ten horses on five lanes), every frame drawn by
+// the window backend: one iteration is the whole fight. The pictures are loaded in a frame drawn
+// before the clock starts, as the match scene has them before its fight. frame_ms and p99_ms are
+// the median and the 99th percentile of the frames' cost.
 void SdlFiveLaneFightFrame(benchmark::State& state) {
-    engine::headless::HeadlessRunner runner(Assets());
-    runner.world().SetBuildList(fivelanes::BuildList());
-    runner.world().LoadSceneNow(1);
-    runner.Frames(2);
-    auto* shop = Services::ServiceLocator::Get<Shop::ShopManager>();
-    auto* core = Services::ServiceLocator::Get<GameCore>();
-    auto settle = [&] { runner.RunUntil([&] { return !shop->ifAnim; }, 600); };
-    for (int round = 0; round < 10; ++round) {
-        Team team = shop->curTeam;
-        settle();
-        if (!shop->ifShow) runner.Click(CentreOf(shop->openButton->gameObject()));
-        settle();
-        Shop::ShopItem* cheapest = nullptr;
-        for (auto& card : shop->shopItems)
-            if (card && card->gameObject()->activeInHierarchy() &&
-                (!cheapest || card->price < cheapest->price))
-                cheapest = card.get();
-        if (!cheapest) break;
-        runner.Click(CentreOf(cheapest->gameObject()));
-        settle();
-        Road* road = core->roadManager->GetRoad(round / 2 + 1);
-        auto* marker = road->transform()->Find(team == Team::A ? "LeftStart" : "RightStart");
-        engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(marker->position());
-        runner.Click({s.x, s.y});
-        settle();
+    std::vector<double> costs;
+    int fighting = 0;
+    for (auto _ : state) {
+        bench::WithFightStarted([&](engine::World& world) {
+            auto* manager = Services::ServiceLocator::Get<RoadManager>();
+            engine::Backend* headless = world.backend();
+            engine::sdl::SdlBackend backend(Offscreen());
+            world.SetBackend(&backend);
+            backend.Redraw(world);
+            double total = 0;
+            for (int frame = 0; manager->IfStart() && frame < 100000; ++frame) {
+                auto t0 = Clock::now();
+                world.Step(1.0 / 60);
+                double t = std::chrono::duration<double>(Clock::now() - t0).count();
+                costs.push_back(t * 1000);
+                total += t;
+                ++fighting;
+            }
+            state.SetIterationTime(total);
+            world.SetBackend(headless);
+        });
     }
-    runner.Frames(60);
-    if (!core->startButton || !core->startButton->gameObject()->activeInHierarchy()) {
-        state.SkipWithError("the start button did not appear");
-        return;
-    }
-    runner.Click(CentreOf(core->startButton->gameObject()));
-    engine::sdl::SdlBackend backend(Offscreen());
-    runner.world().SetBackend(&backend);
-    for (auto _ : state) runner.world().Step(1.0 / 60);
-    state.counters["fighting"] = core && core->currentState == GameState::Fighting;
-    runner.world().SetBackend(&runner.backend());
+    std::sort(costs.begin(), costs.end());
+    auto at = [&](double q) {
+        return costs.empty() ? 0.0
+                             : costs[std::min(costs.size() - 1,
+                                              static_cast<std::size_t>(q * double(costs.size())))];
+    };
+    state.counters["frames"] = static_cast<double>(fighting) / double(state.iterations());
+    state.counters["frame_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
 }
-BENCHMARK(SdlFiveLaneFightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(SdlFiveLaneFightFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Ten horses running over the board, each with a label whose number changes every frame.
 class Runner : public engine::Behaviour {
