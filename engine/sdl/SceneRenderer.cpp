@@ -36,6 +36,9 @@ void SceneRenderer::RenderQuad(const render::Quad& q) {
     const SDL_Color col = ToColor(q.color);
     const bool opaque = q.opaque;
     if (!texture) {
+        // A plain rectangle takes the renderer's blend mode: none where it is opaque.
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_Vertex v[4] = {
             {c[0], col, {0, 0}}, {c[1], col, {0, 0}}, {c[2], col, {0, 0}}, {c[3], col, {0, 0}}};
         static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -126,8 +129,9 @@ void SceneRenderer::Prepare(World& world) {
 }
 
 void SceneRenderer::Render() {
-    // Black bars outside the logical screen, the camera's background inside it.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Black bars outside the logical screen, the camera's background inside it, both opaque:
+    // filled without blending, which would cost the software renderer a pass over every pixel.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
