@@ -10,11 +10,38 @@
 namespace engine::sdl {
 namespace {
 
+constexpr long kLogicalW = static_cast<long>(kScreenWidth),
+               kLogicalH = static_cast<long>(kScreenHeight);
 constexpr long kLabelIdleFrames = 120;  // a label not drawn for this long gives its picture back
 
 SDL_Color ToColor(Rgba c) {
     using render::ColorByte;
     return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+}
+
+// Whether any corner box of the quad reaches the logical screen: the software renderer would
+// scale and clip a picture that lies wholly outside it, all for nothing.
+bool OnScreen(const render::Quad& q) {
+    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+    for (const Vec2& c : q.corners) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return x1 > 0 && y1 > 0 && x0 < kScreenWidth && y0 < kScreenHeight;
+}
+
+// An upright opaque quad over the whole logical screen: an opaque picture at full strength, or
+// an opaque plain rectangle.
+bool CoversScreen(const render::Quad& q) {
+    if (q.kind == render::Quad::Kind::Label || render::ColorByte(q.color.a) != 255) return false;
+    if (q.kind == render::Quad::Kind::Picture && (!q.opaque || !q.handle)) return false;
+    const Vec2* c = q.corners;  // bottom-left, bottom-right, top-right, top-left
+    const bool upright =
+        c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+    if (!upright) return false;
+    float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+    float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
+    return x0 <= 0 && y0 <= 0 && x1 >= kScreenWidth && y1 >= kScreenHeight;
 }
 
 }  // namespace
@@ -100,6 +127,9 @@ void SceneRenderer::Prepare(World& world) {
         SDL_QueryTexture(target, nullptr, nullptr, &outW, &outH);
     else
         SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // The logical screen fills the output exactly when their shapes agree: no bars to clear.
+    noBars_ =
+        outW > 0 && static_cast<long>(outW) * kLogicalH == static_cast<long>(outH) * kLogicalW;
     if (outW > 0 && outH > 0)
         outputScale_ = std::clamp(std::min(outW / kScreenWidth, outH / kScreenHeight), 0.25f, 4.0f);
     const render::DrawList& list = builder_.Build(world, *this, outputScale_);
@@ -129,15 +159,27 @@ void SceneRenderer::Prepare(World& world) {
 }
 
 void SceneRenderer::Render() {
+    const auto& quads = builder_.list().quads;
+    // What lies under the last opaque quad that covers the whole logical screen is never seen.
+    std::size_t first = 0;
+    for (std::size_t i = quads.size(); i-- > 0;)
+        if (CoversScreen(quads[i])) {
+            first = i;
+            break;
+        }
+    const bool covered = first < quads.size() && CoversScreen(quads[first]);
     // Black bars outside the logical screen, the camera's background inside it, both opaque:
     // filled without blending, which would cost the software renderer a pass over every pixel.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
-    SDL_FRect screen{0, 0, kScreenWidth, kScreenHeight};
-    SDL_RenderFillRectF(renderer_, &screen);
-    for (const render::Quad& q : builder_.list().quads) RenderQuad(q);
+    if (!covered || !noBars_) SDL_RenderClear(renderer_);
+    if (!covered) {
+        SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
+        SDL_FRect screen{0, 0, kScreenWidth, kScreenHeight};
+        SDL_RenderFillRectF(renderer_, &screen);
+    }
+    for (std::size_t i = first; i < quads.size(); ++i)
+        if (OnScreen(quads[i])) RenderQuad(quads[i]);
     rendered_ = true;
 }
 

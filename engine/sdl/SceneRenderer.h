@@ -74,6 +74,7 @@ class SceneRenderer : private render::DrawBackend {
     SDL_Color background_{0, 0, 0, 255};
     std::uint64_t signature_ = 0;
     bool rendered_ = false;
+    bool noBars_ = false;  // the output has the logical screen's shape
 };
 
 }  // namespace engine::sdl
