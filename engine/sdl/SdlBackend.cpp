@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlAudio.h"
@@ -25,9 +26,6 @@ void PrepareDrivers(const SdlOptions& o) {
     if (o.offscreen) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        // The software renderer's frames stay in memory; without this SDL would show them
-        // through a GL context of its own, at several times the cost.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -42,6 +40,7 @@ struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* captureTarget = nullptr;
+    std::string rendererChoice;  // how the renderer was chosen
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<SdlAudio> audio;
     InputTranslator input;
@@ -120,10 +119,8 @@ SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>()) {
     if (!m.window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     m.fullscreen = m.options.fullscreen;
 
-    Uint32 rflags = m.options.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    if (m.options.vsync && !m.options.offscreen) rflags |= SDL_RENDERER_PRESENTVSYNC;
-    m.renderer = SDL_CreateRenderer(m.window, -1, rflags | SDL_RENDERER_TARGETTEXTURE);
-    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    RendererRequest request{m.options.offscreen, m.options.vsync && !m.options.offscreen};
+    m.renderer = CreateRenderer(m.window, request, &m.rendererChoice);
     if (!m.renderer) {
         std::string error = SDL_GetError();
         SDL_DestroyWindow(m.window);
@@ -231,7 +228,7 @@ bool SdlBackend::vsync() const {
 std::string SdlBackend::rendererName() const {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "unknown";
-    return info.name;
+    return std::string(info.name) + " (" + impl_->rendererChoice + ")";
 }
 long SdlBackend::framesDrawn() const {
     return impl_->frames;

@@ -60,7 +60,8 @@ class SdlBackend : public Backend {
     void ToggleFullscreen();
     bool fullscreen() const;
     bool vsync() const;
-    // The SDL renderer in use ("software", "opengl", ...).
+    // The SDL renderer in use and how it was chosen: "software (software renderer: no GPU
+    // device)", "opengl (accelerated renderer on ...)".
     std::string rendererName() const;
     // Frames the world asked to draw, and those that were shown (a frame that looks like the
     // last one is not shown again).
