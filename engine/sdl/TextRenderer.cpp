@@ -3,43 +3,75 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace engine::sdl {
 
 FontSet::FontSet(FontChoice choice) : choice_(std::move(choice)) {}
 
 FontSet::~FontSet() {
-    for (auto& [size, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    if (face_) TTF_CloseFont(face_);
 }
 
 TTF_Font* FontSet::At(float size) const {
     int px = std::max(1, static_cast<int>(std::lround(size)));
-    auto it = fonts_.find(px);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(choice_.path.c_str(), px, choice_.index);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[px] = f;
-    return f;
+    if (!face_) {
+        if (failed_) return nullptr;
+        face_ = TTF_OpenFontIndex(choice_.path.c_str(), px, choice_.index);
+        if (!face_) {
+            failed_ = true;
+            return nullptr;
+        }
+        TTF_SetFontHinting(face_, TTF_HINTING_LIGHT);
+        px_ = px;
+        ++sizeChanges_;
+    } else if (px != px_) {
+        if (TTF_SetFontSize(face_, px) != 0) return nullptr;
+        px_ = px;
+        ++sizeChanges_;
+    }
+    return face_;
+}
+
+const FontSet::Metrics* FontSet::MetricsAt(float size) const {
+    int px = std::max(1, static_cast<int>(std::lround(size)));
+    auto it = metrics_.find(px);
+    if (it != metrics_.end()) return &it->second;
+    TTF_Font* f = At(size);
+    if (!f) return nullptr;
+    Metrics& m = metrics_[px];
+    m.ascent = static_cast<float>(TTF_FontAscent(f));
+    m.lineSkip = static_cast<float>(TTF_FontLineSkip(f));
+    return &m;
 }
 
 float FontSet::Width(std::string_view utf8, float size) const {
+    if (utf8.empty()) return 0;
+    // Remembered by size and text: laying out a label measures the same words and characters
+    // again and again, and each measure at another size would make the face change size.
+    const int px = std::max(1, static_cast<int>(std::lround(size)));
+    std::string key = std::to_string(px);
+    key += '\0';
+    key += utf8;
+    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
     TTF_Font* f = At(size);
-    if (!f || utf8.empty()) return 0;
+    if (!f) return 0;
     int w = 0, h = 0;
     std::string s(utf8);
     if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    if (widths_.size() >= kWidthsKept) widths_.clear();
+    widths_.emplace(std::move(key), static_cast<float>(w));
     return static_cast<float>(w);
 }
 
 float FontSet::Ascent(float size) const {
-    TTF_Font* f = At(size);
-    return f ? static_cast<float>(TTF_FontAscent(f)) : size;
+    const Metrics* m = MetricsAt(size);
+    return m ? m->ascent : size;
 }
 
 float FontSet::LineHeight(float size) const {
-    TTF_Font* f = At(size);
-    return f ? static_cast<float>(TTF_FontLineSkip(f)) : size;
+    const Metrics* m = MetricsAt(size);
+    return m ? m->lineSkip : size;
 }
 
 namespace {
@@ -87,6 +119,18 @@ void Composite(SDL_Surface* dst, SDL_Surface* glyphs, int x, int y, Rgba color) 
 }  // namespace
 
 SDL_Surface* RasteriseBlock(const FontSet& fonts, const TextBlock& block, Rgba labelColor) {
+    // Fragments are drawn size by size (then in reading order), the face's current size first,
+    // so that the shared face changes size as seldom as it can: each change empties its glyph
+    // cache.
+    std::vector<const render::LaidFragment*> order;
+    for (const auto& line : block.lines)
+        for (const auto& f : line.fragments) order.push_back(&f);
+    const long current = fonts.currentSize();
+    auto px = [current](const render::LaidFragment* f) {
+        long p = std::max(1L, std::lround(f->size));
+        return p == current ? 0L : p;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) { return px(a) < px(b); });
     int w = std::max(1, static_cast<int>(std::ceil(block.bounds.width)));
     int h = std::max(1, static_cast<int>(std::ceil(block.bounds.height)));
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -94,18 +138,18 @@ SDL_Surface* RasteriseBlock(const FontSet& fonts, const TextBlock& block, Rgba l
     SDL_FillRect(out, nullptr, 0);
     SDL_LockSurface(out);
     const SDL_Color white{255, 255, 255, 255};
-    for (const auto& line : block.lines) {
-        for (const auto& f : line.fragments) {
-            TTF_Font* font = fonts.At(f.size);
-            if (!font || f.text.empty()) continue;
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, f.text.c_str(), white);
-            if (!glyphs) continue;
-            Rgba c = f.color ? *f.color : Rgba{labelColor.r, labelColor.g, labelColor.b, 1};
-            int x = static_cast<int>(std::lround(f.x - block.bounds.x));
-            int y = static_cast<int>(std::lround(f.baseline - f.ascent - block.bounds.y));
-            Composite(out, glyphs, x, y, c);
-            SDL_FreeSurface(glyphs);
-        }
+    for (const render::LaidFragment* fp : order) {
+        const auto& f = *fp;
+        if (f.text.empty()) continue;
+        TTF_Font* font = fonts.At(f.size);
+        if (!font) continue;
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, f.text.c_str(), white);
+        if (!glyphs) continue;
+        Rgba c = f.color ? *f.color : Rgba{labelColor.r, labelColor.g, labelColor.b, 1};
+        int x = static_cast<int>(std::lround(f.x - block.bounds.x));
+        int y = static_cast<int>(std::lround(f.baseline - f.ascent - block.bounds.y));
+        Composite(out, glyphs, x, y, c);
+        SDL_FreeSurface(glyphs);
     }
     SDL_UnlockSurface(out);
     return out;
