@@ -176,6 +176,14 @@ std::shared_ptr<const Texture> ResourceStore::LoadTexture(const std::string& nam
     return it == textures_.end() ? nullptr : it->second;
 }
 
+std::vector<std::shared_ptr<const Texture>> ResourceStore::ListedTextures() {
+    LoadManifest();
+    std::vector<std::shared_ptr<const Texture>> out;
+    out.reserve(textures_.size());
+    for (const auto& [name, tex] : textures_) out.push_back(tex);
+    return out;
+}
+
 std::shared_ptr<const AudioClip> ResourceStore::LoadSound(const std::string& name) {
     LoadManifest();
     auto it = sounds_.find(name);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -49,6 +50,8 @@ class ResourceStore {
     std::optional<nlohmann::json> LoadData(const std::string& name);
     std::string DataFile(const std::string& name);
     std::shared_ptr<const Texture> LoadTexture(const std::string& name);
+    // Every texture the manifest lists (for a backend that loads pictures ahead of their use).
+    std::vector<std::shared_ptr<const Texture>> ListedTextures();
     std::shared_ptr<const AudioClip> LoadSound(const std::string& name);
 
     void RegisterTemplate(const std::string& name, std::function<GameObject*(Transform*)> build);

@@ -32,11 +32,12 @@ std::string Phase(engine::World& world) {
 // The game in a window; with --measure, what its frames cost, printed when it closes.
 void RunGameWindow(const fivelanes::AppOptions& o, engine::World& world, int scene) {
     const long maxFrames = o.framesGiven ? o.frames : -1;
+    engine::sdl::AppOptions window;
+    window.window.preloadPictures = true;
     if (!o.measure) {
-        engine::sdl::RunWindow(world, scene, {}, maxFrames);
+        engine::sdl::RunWindow(world, scene, window, maxFrames);
         return;
     }
-    engine::sdl::AppOptions window;
     window.window.vsync = false;  // the frames' own cost, not the wait for the display
     engine::sdl::FrameMeter meter(o.started);
     engine::sdl::RunWindow(world, scene, window, maxFrames,

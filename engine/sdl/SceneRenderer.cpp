@@ -12,6 +12,7 @@ namespace {
 
 constexpr long kLogicalW = static_cast<long>(kScreenWidth),
                kLogicalH = static_cast<long>(kScreenHeight);
+constexpr float kMaxPictureScale = 2;   // pictures are rasterised for at most twice 1920x1080
 constexpr long kLabelIdleFrames = 120;  // a label not drawn for this long gives its picture back
 
 SDL_Color ToColor(Rgba c) {
@@ -132,7 +133,19 @@ void SceneRenderer::Prepare(World& world) {
         outW > 0 && static_cast<long>(outW) * kLogicalH == static_cast<long>(outH) * kLogicalW;
     if (outW > 0 && outH > 0)
         outputScale_ = std::clamp(std::min(outW / kScreenWidth, outH / kScreenHeight), 0.25f, 4.0f);
-    const render::DrawList& list = builder_.Build(world, *this, outputScale_);
+    textures_.SetScale(std::min(outputScale_, kMaxPictureScale));
+    textures_.TakePreloaded();
+    if (preload_ && frame_ > 1 && preloadedScale_ != textures_.scale()) {
+        // After the first frame: every listed picture, on a background thread, so that the
+        // scenes to come find theirs ready.
+        preloadedScale_ = textures_.scale();
+        textures_.Preload(world.resources().ListedTextures());
+    }
+    const render::DrawList* built = &builder_.Build(world, *this, outputScale_);
+    // The pictures the frame showed for the first time are rasterised together, then the list
+    // is made again with them.
+    if (textures_.LoadWanted()) built = &builder_.Build(world, *this, outputScale_);
+    const render::DrawList& list = *built;
     background_ = ToColor(list.background);
     if (frame_ % 60 == 0) EvictLabels();
 
@@ -184,7 +197,7 @@ void SceneRenderer::Render() {
 }
 
 render::PictureInfo SceneRenderer::Picture(const Texture& texture) {
-    const TextureCache::Entry* tex = textures_.Get(texture);
+    const TextureCache::Entry* tex = textures_.Find(texture);
     if (!tex || !tex->texture) return {};
     return {tex->texture, static_cast<float>(tex->width), static_cast<float>(tex->height),
             tex->opaque};

@@ -40,6 +40,9 @@ class SceneRenderer : private render::DrawBackend {
     void Prepare(World& world);
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // From the second frame on, loads every picture the world's manifest lists on a background
+    // thread (for a window: later scenes start without rasterising theirs).
+    void SetPreload(bool on) { preload_ = on; }
     // The draw list of the last frame worked out (for tests that look at what was drawn).
     const render::DrawList& list() const { return builder_.list(); }
     TextureCache& textures() { return textures_; }
@@ -75,6 +78,8 @@ class SceneRenderer : private render::DrawBackend {
     std::uint64_t signature_ = 0;
     bool rendered_ = false;
     bool noBars_ = false;  // the output has the logical screen's shape
+    bool preload_ = false;
+    float preloadedScale_ = 0;  // the picture scale the preload was started for
 };
 
 }  // namespace engine::sdl

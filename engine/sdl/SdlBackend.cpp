@@ -131,6 +131,7 @@ SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>()) {
         m.vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
     SDL_RenderSetLogicalSize(m.renderer, kLogicalW, kLogicalH);
     m.scene = std::make_unique<SceneRenderer>(m.renderer, std::move(font));
+    m.scene->SetPreload(m.options.preloadPictures);
     if (m.options.audio) m.audio = std::make_unique<SdlAudio>();
 }
 

@@ -24,6 +24,9 @@ struct SdlOptions {
     bool vsync = true;
     bool audio = true;
     bool fullscreen = false;
+    // Load every listed picture on a background thread once the first frame is shown, so that
+    // entering a scene does not wait for its pictures.
+    bool preloadPictures = false;
     std::string title = "Five Lanes";
     // "/path/to/font[:faceIndex]"; empty: FIVELANES_FONT, then fontconfig.
     std::string font;

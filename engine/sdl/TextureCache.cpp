@@ -2,7 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cmath>
 
 #include "engine/Log.h"
 
@@ -23,6 +26,16 @@ SDL_Surface* LoadPictureSurface(const std::string& file, int width, int height) 
 }
 
 namespace {
+
+constexpr unsigned kMaxLoaders = 4;  // threads rasterising one frame's new pictures
+
+bool IsSvg(const std::string& file) {
+    if (file.size() < 4) return false;
+    std::string ext = file.substr(file.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".svg";
+}
+
 bool IsOpaque(SDL_Surface* s) {
     if (!s->format->Amask) return true;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -42,39 +55,226 @@ bool IsOpaque(SDL_Surface* s) {
     SDL_FreeSurface(argb);
     return opaque;
 }
+
 }  // namespace
 
 TextureCache::~TextureCache() {
+    StopPreloading();
+    for (Done& d : finished_)
+        if (d.surface) SDL_FreeSurface(d.surface);
     for (auto& [key, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-const TextureCache::Entry* TextureCache::Get(const Texture& texture) {
-    std::string file = texture.file.string();
-    std::string key =
-        file + '@' + std::to_string(texture.width) + 'x' + std::to_string(texture.height);
-    auto it = entries_.find(key);
-    if (it != entries_.end()) return it->second.texture ? &it->second : nullptr;
+TextureCache::Job TextureCache::JobFor(const Texture& texture) const {
+    Job job;
+    job.name = texture.name;
+    job.file = texture.file.string();
+    if (IsSvg(job.file) && texture.width > 0 && texture.height > 0) {
+        job.rasterW = std::max(1, static_cast<int>(std::lround(float(texture.width) * scale_)));
+        job.rasterH = std::max(1, static_cast<int>(std::lround(float(texture.height) * scale_)));
+        job.layoutW = texture.width;
+        job.layoutH = texture.height;
+        job.scale = scale_;
+    } else {
+        job.rasterW = texture.width;
+        job.rasterH = texture.height;
+    }
+    job.key = job.file + '@' + std::to_string(job.rasterW) + 'x' + std::to_string(job.rasterH);
+    return job;
+}
 
-    Entry& e = entries_[key];
-    ++loads_;
-    SDL_Surface* surface = LoadPictureSurface(file, texture.width, texture.height);
-    if (!surface) {
-        Log::Warning("cannot load picture {0} ({1}): {2}", texture.name, file, IMG_GetError());
+TextureCache::Done TextureCache::Rasterise(Job job) {
+    Done done;
+    done.surface = LoadPictureSurface(job.file, job.rasterW, job.rasterH);
+    if (done.surface)
+        done.opaque = IsOpaque(done.surface);
+    else
+        done.error = IMG_GetError();
+    done.job = std::move(job);
+    return done;
+}
+
+const TextureCache::Entry* TextureCache::Upload(Done done) {
+    if (done.job.scale != 0 && done.job.scale != scale_) {
+        // Made for a scale the output no longer has.
+        if (done.surface) SDL_FreeSurface(done.surface);
         return nullptr;
     }
-    e.opaque = IsOpaque(surface);
+    auto [it, fresh] = entries_.try_emplace(done.job.key);
+    if (!fresh) {
+        if (done.surface) SDL_FreeSurface(done.surface);
+        return it->second.texture ? &it->second : nullptr;
+    }
+    Entry& e = it->second;
+    e.scaled = done.job.scale != 0;
+    ++loads_;
+    SDL_Surface* surface = done.surface;
+    if (!surface) {
+        Log::Warning("cannot load picture {0} ({1}): {2}", done.job.name, done.job.file,
+                     done.error);
+        return nullptr;
+    }
+    e.opaque = done.opaque;
     e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    e.width = surface->w;
-    e.height = surface->h;
+    e.width = done.job.layoutW > 0 ? done.job.layoutW : surface->w;
+    e.height = done.job.layoutH > 0 ? done.job.layoutH : surface->h;
     SDL_FreeSurface(surface);
     if (!e.texture) {
-        Log::Warning("cannot upload picture {0}: {1}", texture.name, SDL_GetError());
+        Log::Warning("cannot upload picture {0}: {1}", done.job.name, SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     return &e;
+}
+
+void TextureCache::SetScale(float scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.scaled) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::lock_guard lock(mutex_);
+    std::erase_if(queue_, [](const Job& j) { return j.scale != 0; });
+}
+
+const TextureCache::Entry* TextureCache::Get(const Texture& texture) {
+    Job job = JobFor(texture);
+    ClaimFromPreload(job.key);
+    auto it = entries_.find(job.key);
+    if (it != entries_.end()) return it->second.texture ? &it->second : nullptr;
+    return Upload(Rasterise(std::move(job)));
+}
+
+const TextureCache::Entry* TextureCache::Find(const Texture& texture) {
+    Job job = JobFor(texture);
+    auto it = entries_.find(job.key);
+    if (it != entries_.end()) return it->second.texture ? &it->second : nullptr;
+    if (std::none_of(wanted_.begin(), wanted_.end(),
+                     [&](const Job& w) { return w.key == job.key; }))
+        wanted_.push_back(std::move(job));
+    return nullptr;
+}
+
+bool TextureCache::LoadWanted() {
+    if (wanted_.empty()) return false;
+    std::vector<Job> jobs;
+    for (Job& job : wanted_) {
+        ClaimFromPreload(job.key);
+        if (!entries_.count(job.key)) jobs.push_back(std::move(job));
+    }
+    wanted_.clear();
+    std::vector<Done> done(jobs.size());
+    const unsigned threads = std::min({static_cast<unsigned>(jobs.size()), kMaxLoaders,
+                                       std::max(1u, std::thread::hardware_concurrency())});
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < jobs.size(); ++i) done[i] = Rasterise(jobs[i]);
+    } else {
+        // The largest pictures first, so that no thread is left with a big one at the end.
+        std::vector<std::size_t> order(jobs.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return long(jobs[a].rasterW) * jobs[a].rasterH >
+                   long(jobs[b].rasterW) * jobs[b].rasterH;
+        });
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t k; (k = next.fetch_add(1)) < order.size();)
+                done[order[k]] = Rasterise(jobs[order[k]]);
+        };
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+        for (auto& t : pool) t.join();
+    }
+    for (Done& d : done) Upload(std::move(d));
+    return true;
+}
+
+void TextureCache::Preload(const std::vector<std::shared_ptr<const Texture>>& textures) {
+    std::vector<Job> jobs;
+    for (const auto& t : textures)
+        if (t && !t->file.empty()) {
+            Job job = JobFor(*t);
+            if (!entries_.count(job.key)) jobs.push_back(std::move(job));
+        }
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        return long(a.rasterW) * a.rasterH > long(b.rasterW) * b.rasterH;
+    });
+    std::lock_guard lock(mutex_);
+    for (Job& job : jobs) {
+        bool queued = job.key == current_ ||
+                      std::any_of(queue_.begin(), queue_.end(),
+                                  [&](const Job& q) { return q.key == job.key; }) ||
+                      std::any_of(finished_.begin(), finished_.end(),
+                                  [&](const Done& d) { return d.job.key == job.key; });
+        if (!queued) queue_.push_back(std::move(job));
+    }
+    if (!queue_.empty() && !worker_.joinable()) worker_ = std::thread([this] { PreloadLoop(); });
+    changed_.notify_all();
+}
+
+void TextureCache::PreloadLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        current_ = job.key;
+        lock.unlock();
+        Done done = Rasterise(std::move(job));
+        lock.lock();
+        finished_.push_back(std::move(done));
+        current_.clear();
+        changed_.notify_all();
+    }
+}
+
+void TextureCache::ClaimFromPreload(const std::string& key) {
+    std::vector<Done> taken;
+    {
+        std::unique_lock lock(mutex_);
+        if (!worker_.joinable() && finished_.empty()) return;
+        std::erase_if(queue_, [&](const Job& j) { return j.key == key; });
+        changed_.wait(lock, [&] { return current_ != key; });
+        taken.swap(finished_);
+    }
+    for (Done& d : taken) Upload(std::move(d));
+}
+
+std::size_t TextureCache::TakePreloaded() {
+    std::vector<Done> taken;
+    {
+        std::lock_guard lock(mutex_);
+        taken.swap(finished_);
+    }
+    for (Done& d : taken) Upload(std::move(d));
+    return taken.size();
+}
+
+void TextureCache::FinishPreloading() {
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return queue_.empty() && current_.empty(); });
+    }
+    TakePreloaded();
+}
+
+void TextureCache::StopPreloading() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        queue_.clear();
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
 }
 
 }  // namespace engine::sdl

@@ -1,11 +1,25 @@
 #pragma once
-// Pictures on the GPU (or in the software renderer), loaded lazily the first time they are drawn
-// and kept: an SVG is rasterised once at the pixel size the manifest lists for it (sharp at that
-// size; the large backgrounds take a noticeable fraction of a second), a PNG is loaded as it is.
+// Pictures in the renderer, loaded the first time they are drawn and kept. An SVG with a listed
+// size is rasterised at the size it is shown: the listed size (the picture's size on the
+// 1920x1080 screen) times the output's pixels per screen pixel, so a smaller window rasterises
+// fewer pixels and draws them without scaling. Anything else is loaded as it is.
+//
+// The pictures a frame needs are rasterised together, on several threads, before the frame is
+// drawn; the uploads stay on the renderer's thread. Pictures can also be loaded ahead of their
+// first use on a background thread (Preload), so that a scene that needs them later does not
+// wait: a picture that is asked for meanwhile is taken from it, or waited for when it is
+// already being rasterised.
 #include <SDL.h>
 
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/Resources.h"
 
@@ -15,9 +29,10 @@ class TextureCache {
   public:
     struct Entry {
         SDL_Texture* texture = nullptr;
-        int width = 0;  // pixels of the loaded picture
+        int width = 0;  // the picture's size for layout: the listed size, else its pixels
         int height = 0;
         bool opaque = false;  // every pixel fully opaque: drawn without blending when not faded
+        bool scaled = false;  // rasterised for the output's scale
     };
 
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -25,15 +40,68 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The picture, or nullptr when its file cannot be read (logged once per file).
+    // Output pixels per screen pixel, which listed SVGs are rasterised for. A new scale drops
+    // the pictures made for the old one (they are made again as they are drawn).
+    void SetScale(float scale);
+    float scale() const { return scale_; }
+
+    // The picture, or nullptr when its file cannot be read (logged once per file); loaded now if
+    // it is not there yet.
     const Entry* Get(const Texture& texture);
+    // The picture if it is loaded; else nullptr, and it is noted for LoadWanted.
+    const Entry* Find(const Texture& texture);
+    // Loads every picture Find noted, on several threads at once; true if any was noted.
+    bool LoadWanted();
+    // Starts loading these pictures on a background thread (those not loaded or noted yet),
+    // largest first; they are taken in as they are asked for, or by TakePreloaded.
+    void Preload(const std::vector<std::shared_ptr<const Texture>>& textures);
+    // Uploads what the background thread has finished; returns how many.
+    std::size_t TakePreloaded();
+    // Waits until the background thread has finished everything it was given.
+    void FinishPreloading();
+
     std::size_t loads() const { return loads_; }
+    std::size_t size() const { return entries_.size(); }
 
   private:
+    struct Job {
+        std::string key;
+        std::string name;
+        std::string file;
+        int rasterW = 0, rasterH = 0;  // 0: the file's own size
+        int layoutW = 0, layoutH = 0;  // 0: the picture's pixels
+        float scale = 0;               // the output scale it is rasterised for; 0: none
+    };
+    struct Done {
+        Job job;
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+        std::string error;
+    };
+
+    Job JobFor(const Texture& texture) const;
+    static Done Rasterise(Job job);
+    const Entry* Upload(Done done);
+    void PreloadLoop();
+    // Takes a job out of the background queue, or waits for it if it is being rasterised; the
+    // finished picture (if the background thread had it) is uploaded.
+    void ClaimFromPreload(const std::string& key);
+    void StopPreloading();
+
     SDL_Renderer* renderer_;
-    std::map<std::string, Entry>
-        entries_;  // by file and size; a failed load stays as an empty entry
+    float scale_ = 1;
+    std::map<std::string, Entry> entries_;  // by file and raster size; a failed load stays empty
+    std::vector<Job> wanted_;
     std::size_t loads_ = 0;
+
+    // The background thread and what it shares with the renderer's thread.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> queue_;
+    std::string current_;  // the key being rasterised in the background
+    std::vector<Done> finished_;
+    bool stop_ = false;
+    std::thread worker_;
 };
 
 // Reads a picture file into a new surface: SVG at width x height (0 keeps the picture's own size),
