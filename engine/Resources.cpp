@@ -129,7 +129,7 @@ void ResourceStore::LoadManifest() {
                     const nlohmann::json& v = size[i];
                     if (!v.is_number_integer() || v.get<std::int64_t>() < 1 ||
                         v.get<std::int64_t>() > kMaxTextureSide)
-                        throw ResourceError(file.string() + ": texture \"" + name +
+                        throw ResourceError(file.string() + ": texture \"" + tex->name +
                                             "\": field \"size\": each side must be a whole "
                                             "number of pixels from 1 to " +
                                             std::to_string(kMaxTextureSide) + ", got " + v.dump());
