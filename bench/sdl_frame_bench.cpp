@@ -183,6 +183,33 @@ void SdlStartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(SdlStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// Entering a match from the menu: the match scene's load and its first drawn frame, with the
+// pictures preloaded while the menu was shown (arg 1, as the game's window does) or not (arg 0).
+void SdlEnterMatchFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::World world(Assets());
+        engine::sdl::SdlOptions options = Offscreen();
+        options.preloadPictures = state.range(0) != 0;
+        engine::sdl::SdlBackend backend(options);
+        world.SetBackend(&backend);
+        world.SetBuildList(fivelanes::BuildList());
+        world.LoadSceneNow(0);
+        for (int i = 0; i < 3; ++i) world.Step(1.0 / 60);
+        backend.scene().textures().FinishPreloading();
+        auto t0 = Clock::now();
+        world.LoadSceneNow(1);
+        world.Step(1.0 / 60);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        world.SetBackend(nullptr);
+    }
+}
+BENCHMARK(SdlEnterMatchFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
 // The frame when nothing has changed, for comparison with the frames below.
 void SdlEmptyRedraw(benchmark::State& state) {
     engine::World world(Assets());
