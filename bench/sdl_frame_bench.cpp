@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 engine::WorldConfig Assets() {
     engine::WorldConfig c;
@@ -76,9 +83,10 @@ BENCHMARK(SdlMenuRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The fight of the benchmarks' scripted match (ten horses on five lanes), every frame drawn by
 // the window backend: one iteration is the whole fight. The pictures are loaded in a frame drawn
 // before the clock starts, as the match scene has them before its fight. frame_ms and p99_ms are
-// the median and the 99th percentile of the frames' cost.
+// the median and the 99th percentile of the frames' wall time; cpu_ms and cpu_p99_ms the same of
+// the drawing thread's processor time, which a busy machine does not inflate.
 void SdlFiveLaneFightFrame(benchmark::State& state) {
-    std::vector<double> costs;
+    std::vector<double> wall, cpu;
     int fighting = 0;
     for (auto _ : state) {
         bench::WithFightStarted([&](engine::World& world) {
@@ -90,9 +98,11 @@ void SdlFiveLaneFightFrame(benchmark::State& state) {
             double total = 0;
             for (int frame = 0; manager->IfStart() && frame < 100000; ++frame) {
                 auto t0 = Clock::now();
+                double c0 = ThreadCpuSeconds();
                 world.Step(1.0 / 60);
                 double t = std::chrono::duration<double>(Clock::now() - t0).count();
-                costs.push_back(t * 1000);
+                cpu.push_back((ThreadCpuSeconds() - c0) * 1000);
+                wall.push_back(t * 1000);
                 total += t;
                 ++fighting;
             }
@@ -100,15 +110,16 @@ void SdlFiveLaneFightFrame(benchmark::State& state) {
             world.SetBackend(headless);
         });
     }
-    std::sort(costs.begin(), costs.end());
-    auto at = [&](double q) {
-        return costs.empty() ? 0.0
-                             : costs[std::min(costs.size() - 1,
-                                              static_cast<std::size_t>(q * double(costs.size())))];
+    auto at = [](std::vector<double>& v, double q) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, static_cast<std::size_t>(q * double(v.size())))];
     };
     state.counters["frames"] = static_cast<double>(fighting) / double(state.iterations());
-    state.counters["frame_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
+    state.counters["frame_ms"] = at(wall, 0.5);
+    state.counters["p99_ms"] = at(wall, 0.99);
+    state.counters["cpu_ms"] = at(cpu, 0.5);
+    state.counters["cpu_p99_ms"] = at(cpu, 0.99);
 }
 BENCHMARK(SdlFiveLaneFightFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
