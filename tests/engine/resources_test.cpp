@@ -1,5 +1,6 @@
 // The resource manifest's limits: a texture size the renderer could not hold, or of the wrong
-// type, is refused with the file, the texture and the field named.
+// type, is refused with the file, the texture and the field named; so is a file outside the
+// assets folder. A data file's text beyond what JSON numbers hold is a data error too.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -61,6 +62,55 @@ TEST(Manifest, TextureSizesMustBeWholePixelsTheRendererCanHold) {
             EXPECT_NE(msg.find("manifest.json"), std::string::npos) << msg;
             EXPECT_NE(msg.find("\"board\""), std::string::npos) << msg;
             EXPECT_NE(msg.find("\"size\""), std::string::npos) << msg;
+        }
+    }
+}
+
+TEST(Manifest, FilesMustStayInsideTheAssetsFolder) {
+    struct Case {
+        const char* path;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"board.svg", true},
+        {"textures/a/board.svg", true},
+        {"./board.svg", true},
+        {"/etc/passwd", false},
+        {"../board.svg", false},
+        {"textures/../../x", false},
+        {"", false},
+        {"a\\u0000b", false},
+    };
+    for (const char* section : {"textures", "sounds", "data"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(section) + ": " + c.path);
+            ManifestDir d(std::string("{\"") + section + "\": {\"board\": \"" + c.path + "\"}}");
+            engine::ResourceStore store(d.dir());
+            if (c.accepted) {
+                EXPECT_NO_THROW(store.LoadTexture("board"));
+                continue;
+            }
+            try {
+                store.LoadTexture("board");
+                ADD_FAILURE() << "accepted";
+            } catch (const engine::ResourceError& e) {
+                std::string msg = e.what();
+                EXPECT_NE(msg.find("manifest.json"), std::string::npos) << msg;
+                EXPECT_NE(msg.find("\"board\""), std::string::npos) << msg;
+                EXPECT_NE(msg.find("inside the assets folder"), std::string::npos) << msg;
+            }
+        }
+    }
+}
+
+TEST(DataJson, NumbersNoNumberTypeHoldsAreADataError) {
+    for (const char* text : {"{\"coin\": 1e400}", "[-1e99999]", "{\"a\": [1, 2e308]}"}) {
+        SCOPED_TRACE(text);
+        try {
+            engine::ParseDataJson(text, "AIConfigs.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::ResourceError& e) {
+            EXPECT_NE(std::string(e.what()).find("AIConfigs.json"), std::string::npos) << e.what();
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "FuzzCheck.h"
@@ -30,10 +31,28 @@ bool Finite(float v) {
     return std::isfinite(v);
 }
 
+// The text without the spaces a line may drop at its ends (ASCII blanks and the ideographic
+// space U+3000).
 std::string Visible(std::string_view s) {
     std::string out;
     for (char c : s)
         if (c != ' ' && c != '\n' && c != '\t' && c != '\r') out += c;
+    for (std::size_t at; (at = out.find("\xE3\x80\x80")) != std::string::npos;) out.erase(at, 3);
+    return out;
+}
+
+// Bytes outside printable ASCII as \xNN.
+std::string Escaped(std::string_view s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
     return out;
 }
 
@@ -83,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 laid += f.text;
             }
         }
-        FUZZ_CHECK(Visible(laid) == Visible(stripped), "the layout lost or added characters");
+        FUZZ_CHECK(Visible(laid) == Visible(stripped),
+                   "the layout lost or added characters (wrap %d):\n  laid:   %s\n  parsed: %s",
+                   wrap, Escaped(laid).c_str(), Escaped(stripped).c_str());
     }
     return 0;
 }
