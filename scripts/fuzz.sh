@@ -25,10 +25,15 @@ run_one() {
   local t=$1
   local corpus=$build/corpus/$t crashes=$build/crashes/$t log=$build/fuzz-$t.log
   mkdir -p "$corpus" "$crashes"
+  # The seed and regression folders the target has (git keeps no empty folder).
+  local seeds=()
+  for d in "tests/fuzz/$t/corpus" "tests/fuzz/$t/regressions"; do
+    [ -d "$d" ] && seeds+=("$d")
+  done
   if ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
       "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="$crashes/" \
-      "$corpus" "tests/fuzz/$t/corpus" "tests/fuzz/$t/regressions" >"$log" 2>&1; then
+      "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     echo "fuzz $t: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs in ${seconds}s, no fault"
   else
     echo "fuzz $t: FAULT — input saved in $crashes/, log in $log"
