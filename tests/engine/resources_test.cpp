@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include <unistd.h>
@@ -35,6 +36,17 @@ class ManifestDir {
     fs::path dir_;
 };
 
+// Loading the manifest throws a ResourceError whose message holds every one of `parts`.
+void ExpectRefused(engine::ResourceStore& store, std::initializer_list<const char*> parts) {
+    try {
+        store.LoadTexture("board");
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::ResourceError& e) {
+        const std::string msg = e.what();
+        for (const char* part : parts) EXPECT_NE(msg.find(part), std::string::npos) << msg;
+    }
+}
+
 TEST(Manifest, TextureSizesMustBeWholePixelsTheRendererCanHold) {
     struct Case {
         const char* size;
@@ -54,15 +66,7 @@ TEST(Manifest, TextureSizesMustBeWholePixelsTheRendererCanHold) {
             EXPECT_NO_THROW(store.LoadTexture("board"));
             continue;
         }
-        try {
-            store.LoadTexture("board");
-            ADD_FAILURE() << "accepted";
-        } catch (const engine::ResourceError& e) {
-            std::string msg = e.what();
-            EXPECT_NE(msg.find("manifest.json"), std::string::npos) << msg;
-            EXPECT_NE(msg.find("\"board\""), std::string::npos) << msg;
-            EXPECT_NE(msg.find("\"size\""), std::string::npos) << msg;
-        }
+        ExpectRefused(store, {"manifest.json", "\"board\"", "\"size\""});
     }
 }
 
@@ -90,15 +94,7 @@ TEST(Manifest, FilesMustStayInsideTheAssetsFolder) {
                 EXPECT_NO_THROW(store.LoadTexture("board"));
                 continue;
             }
-            try {
-                store.LoadTexture("board");
-                ADD_FAILURE() << "accepted";
-            } catch (const engine::ResourceError& e) {
-                std::string msg = e.what();
-                EXPECT_NE(msg.find("manifest.json"), std::string::npos) << msg;
-                EXPECT_NE(msg.find("\"board\""), std::string::npos) << msg;
-                EXPECT_NE(msg.find("inside the assets folder"), std::string::npos) << msg;
-            }
+            ExpectRefused(store, {"manifest.json", "\"board\"", "inside the assets folder"});
         }
     }
 }
