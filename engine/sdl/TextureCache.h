@@ -45,6 +45,7 @@ class TextureCache {
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return bytes_; }
     std::size_t budget() const { return budget_; }
+    void SetBudget(std::size_t bytes) { budget_ = bytes; }
     PictureLimits& limits() { return limits_; }
 
     // All of the game's pictures take about 40 MB.

@@ -2,7 +2,8 @@
 // what is drawn and on empty space, through every scene the taps reach. The window's picture,
 // label and font caches must stay within their bounds all along, and the process's memory must
 // stop growing once every scene has been seen.
-// FIVELANES_SOAK_FRAMES=N runs a longer soak (the test command's run is short).
+// The test command's run is 3,000 frames (about 800 taps; 1,000 frames under the sanitizers);
+// FIVELANES_SOAK_FRAMES=N runs a longer soak (20,000 frames, about 5,000 taps, take 2.5 min).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,9 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "SdlTestSupport.h"
 #include "app/BuildList.h"
@@ -34,7 +38,17 @@ long ResidentKb() {
 
 long SoakFrames() {
     if (const char* v = std::getenv("FIVELANES_SOAK_FRAMES")) return std::max(100L, std::atol(v));
+#ifdef __SANITIZE_ADDRESS__
+    return 1000;
+#else
     return 3000;
+#endif
+}
+
+// Pictures the manifest lists.
+std::size_t ListedPictures() {
+    std::ifstream in(std::string(FIVELANES_ASSETS_DIR) + "/manifest.json");
+    return nlohmann::json::parse(in)["textures"].size();
 }
 
 class Monkey {
@@ -122,38 +136,43 @@ TEST(WindowSoak, RandomInputKeepsThePictureLabelAndFontCachesBounded) {
     world.LoadSceneNow(0);
     Monkey monkey(backend, 19);
 
-    const long frames = SoakFrames();
+    // The bounds: each listed picture at most once and within the cache's budget; the labels of
+    // what is on screen (a match shows about a hundred); the faces the font set keeps, and those
+    // one frame may add before the next trim.
     auto& scene = backend.scene();
+    const std::size_t maxPictures = ListedPictures(), maxLabels = 400, maxLabelBytes = 32u << 20,
+                      maxFaces = 2 * scene.fonts().maxFaces;
+    const long frames = SoakFrames();
     std::set<std::string> scenesSeen;
-    std::size_t maxTextures = 0, maxTextureBytes = 0, maxLabels = 0, maxLabelBytes = 0,
-                maxFaces = 0;
-    long rssAtHalf = 0, rssMax = 0;
+    std::size_t mostPictures = 0, mostLabels = 0, mostLabelBytes = 0, mostFaces = 0;
+    long rssAtHalf = 0, rssAtEnd = 0;
     for (long f = 0; f < frames; ++f) {
         monkey.Act();
         world.Step(1.0 / 60);
         if (world.quitRequested()) break;
         if (auto* active = world.activeScene()) scenesSeen.insert(active->name());
-        maxTextures = std::max(maxTextures, scene.textures().size());
-        maxTextureBytes = std::max(maxTextureBytes, scene.textures().bytes());
-        maxLabels = std::max(maxLabels, scene.labelsCached());
-        maxLabelBytes = std::max(maxLabelBytes, scene.labelBytes());
-        maxFaces = std::max(maxFaces, scene.fonts().facesOpen());
-        if (f % 500 == 0) {
-            long rss = ResidentKb();
-            rssMax = std::max(rssMax, rss);
-            if (f <= frames / 2) rssAtHalf = std::max(rssAtHalf, rss);
-            std::printf(
-                "frame %ld taps %ld scene %s textures %zu (%zu KB) labels %zu (%zu KB) "
-                "faces %zu rss %ld KB\n",
-                f, monkey.taps(), world.activeScene() ? world.activeScene()->name().c_str() : "-",
-                scene.textures().size(), scene.textures().bytes() / 1024, scene.labelsCached(),
-                scene.labelBytes() / 1024, scene.fonts().facesOpen(), rss);
-        }
+        const auto& textures = scene.textures();
+        ASSERT_LE(textures.size(), maxPictures) << "frame " << f;
+        ASSERT_LE(textures.bytes(), textures.budget()) << "frame " << f;
+        ASSERT_LE(scene.labelsCached(), maxLabels) << "frame " << f;
+        ASSERT_LE(scene.labelBytes(), maxLabelBytes) << "frame " << f;
+        ASSERT_LE(scene.fonts().facesOpen(), maxFaces) << "frame " << f;
+        mostPictures = std::max(mostPictures, textures.size());
+        mostLabels = std::max(mostLabels, scene.labelsCached());
+        mostLabelBytes = std::max(mostLabelBytes, scene.labelBytes());
+        mostFaces = std::max(mostFaces, scene.fonts().facesOpen());
+        if (f == frames / 2) rssAtHalf = ResidentKb();
     }
+    rssAtEnd = ResidentKb();
     world.SetBackend(nullptr);
-    std::printf("max textures %zu (%zu KB) labels %zu (%zu KB) faces %zu; scenes %zu\n",
-                maxTextures, maxTextureBytes / 1024, maxLabels, maxLabelBytes / 1024, maxFaces,
-                scenesSeen.size());
+    std::printf(
+        "%ld frames, %ld taps, %zu scenes: at most %zu pictures (%zu MB), %zu labels "
+        "(%zu KB), %zu font faces; resident %ld MB at half, %ld MB at the end\n",
+        frames, monkey.taps(), scenesSeen.size(), mostPictures, scene.textures().bytes() >> 20,
+        mostLabels, mostLabelBytes >> 10, mostFaces, rssAtHalf >> 10, rssAtEnd >> 10);
+    EXPECT_GE(scenesSeen.size(), 2u) << "the taps never left the menu";
+    // The second half sees few new pictures; with a face kept per size it grew by hundreds of MB.
+    EXPECT_LT(rssAtEnd - rssAtHalf, 64 * 1024);
 }
 
 }  // namespace
