@@ -182,7 +182,7 @@ engine::Routine ReplayDirector::Run() {
     }
     if (code.started) {
         co_await engine::Seconds{kMoveGap};
-        co_await engine::WaitUntil([match] {
+        co_await engine::WaitUntil([&match] {
             GameCore* c = match.get();
             engine::Button* start = c ? c->startButton.get() : nullptr;
             return !c || (start && start->gameObject()->activeInHierarchy());
@@ -197,7 +197,7 @@ engine::Routine ReplayDirector::Run() {
             }
     }
     // The tag stays until the end scene lets go of the match.
-    co_await engine::WaitUntil([match] { return !match; });
+    co_await engine::WaitUntil([&match] { return !match; });
     engine::GameObject::Destroy(gameObject());
 }
 
