@@ -140,15 +140,6 @@ TEST(PictureLimits, OverLimitFilesAreRefusedBeforeDecodingAndEveryShippedPicture
 class PictureFaults : public ::testing::Test {
   protected:
     void SetUp() override { sdltest::MakeCamera({0, 0, 0, 1}); }
-    std::shared_ptr<const engine::Texture> Texture(const std::string& name, const fs::path& file,
-                                                   int w, int h) {
-        auto tex = std::make_shared<engine::Texture>();
-        tex->name = name;
-        tex->file = file;
-        tex->width = w;
-        tex->height = h;
-        return tex;
-    }
     // Pixels of the placeholder's magenta in [x0, x1) x [y0, y1).
     static int Magenta(const Picture& p, int x0, int y0, int x1, int y1) {
         int n = 0;
@@ -177,7 +168,8 @@ TEST_F(PictureFaults, AMissingBrokenOrRefusedPictureIsDrawnAsAPlaceholderWithOne
     };
     for (const auto& k : cases) {
         // 256 pixels at 100 a unit: 256 on screen, around the centre.
-        auto* sr = sdltest::MakeSprite(k.name, Texture(k.name, k.file, 256, 256), 100, {0, 0, 0});
+        auto* sr = sdltest::MakeSprite(k.name, sdltest::FileTexture(k.name, k.file, 256, 256), 100,
+                                       {0, 0, 0});
         Picture p = offscreen.Render(runner.world());
         offscreen.Render(runner.world());
         EXPECT_GT(Magenta(p, 960 - 128, 540 - 128, 960 + 128, 540 + 128), 256 * 256 / 3) << k.name;
@@ -200,7 +192,7 @@ TEST_F(PictureFaults, ThePictureCacheKeepsItsBudgetButNeverDropsWhatTheLastFrame
     for (int i = 0; i < 3; ++i) {
         // Each a picture of its own (another listed size is another picture).
         auto halves = sdltest::HalvesTexture();
-        auto tex = Texture("p" + std::to_string(i), halves->file, 64, 64 + i);
+        auto tex = sdltest::FileTexture("p" + std::to_string(i), halves->file, 64, 64 + i);
         sprites.push_back(sdltest::MakeSprite(tex->name, tex, 100, {-3.0f + 3 * i, 0, 0}));
     }
     offscreen.Render(runner.world());
