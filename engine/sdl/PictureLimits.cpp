@@ -298,6 +298,8 @@ SvgCost EstimateSvgCost(std::string_view svg, int width, int height) {
         }
         cost.paintedPixels += area;
     }
+    cost.width = targetW;
+    cost.height = targetH;
     return cost;
 }
 
@@ -312,8 +314,13 @@ bool EndsWith(const std::string& s, const char* suffix) {
     return true;
 }
 
+std::string Whole(double v) {
+    return std::isfinite(v) ? std::to_string(static_cast<long long>(std::clamp(v, -1e15, 1e15)))
+                            : "unbounded";
+}
+
 std::string Pixels(double v) {
-    return std::to_string(static_cast<long long>(v / 1e6)) + " million";
+    return std::to_string(static_cast<long long>(std::min(v / 1e6, 1e12))) + " million";
 }
 
 }  // namespace
@@ -333,6 +340,9 @@ std::optional<std::string> RefusePicture(const std::string& file, int width, int
     if (EndsWith(file, ".svg")) {
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         SvgCost cost = EstimateSvgCost(text, width, height);
+        if (!(cost.width <= limits.maxSide) || !(cost.height <= limits.maxSide))
+            return "it would be drawn at " + Whole(cost.width) + "x" + Whole(cost.height) +
+                   " pixels, more than " + side + " on a side";
         if (cost.elements > limits.maxElements)
             return "it has " + std::to_string(cost.elements) + " elements, more than the " +
                    std::to_string(limits.maxElements) + " a picture may have";

@@ -24,6 +24,7 @@ struct PictureLimits {
 
 // What rasterising an SVG text at `width` x `height` (0 x 0: its own size) would take.
 struct SvgCost {
+    double width = 0, height = 0;  // the pixels it is drawn at
     std::size_t elements = 0;
     std::size_t numbers = 0;
     double paintedPixels = 0;
