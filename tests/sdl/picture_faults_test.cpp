@@ -68,6 +68,14 @@ std::string PngHeader(std::uint32_t w, std::uint32_t h) {
     return s;
 }
 
+// A refusal reads the file once, far from the minutes a decode of the worst of these takes
+// (the sanitizer build runs the scan some ten times slower).
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kQuick = 10;
+#else
+constexpr double kQuick = 1;
+#endif
+
 TEST(PictureLimits, OverLimitFilesAreRefusedBeforeDecodingAndEveryShippedPicturePasses) {
     struct Case {
         const char* name;
@@ -116,7 +124,7 @@ TEST(PictureLimits, OverLimitFilesAreRefusedBeforeDecodingAndEveryShippedPicture
         auto why = engine::sdl::RefusePicture(file.string(), k.width, k.height);
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        EXPECT_LT(seconds, 1.0) << k.name;
+        EXPECT_LT(seconds, kQuick) << k.name;
         if (!k.refusal) {
             EXPECT_FALSE(why) << k.name << ": " << *why;
         } else {
