@@ -32,6 +32,12 @@ class FontSet : public TextMeasure {
     TTF_Font* At(float size) const;
     // How often the face was opened or set to another size (for tests and benchmarks).
     long sizeChanges() const { return sizeChanges_; }
+    // Faces open now: one at most, whatever sizes the labels ask for (a label that grows in an
+    // animation asks for a new size every frame).
+    std::size_t facesOpen() const { return face_ ? 1 : 0; }
+    std::size_t maxFaces = 1;
+    // Between frames; with one shared face there is nothing to close.
+    void Trim() {}
     // The pixel size the face is set to now (0 before it is opened).
     int currentSize() const { return px_; }
     const FontChoice& choice() const { return choice_; }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "engine/Log.h"
 
@@ -63,11 +64,54 @@ TextureCache::~TextureCache() {
     for (Done& d : finished_)
         if (d.surface) SDL_FreeSurface(d.surface);
     for (auto& [key, e] : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.texture && !e.placeholder) SDL_DestroyTexture(e.texture);
+    if (placeholder_) SDL_DestroyTexture(placeholder_);
+}
+
+SDL_Texture* TextureCache::Placeholder() {
+    if (placeholder_) return placeholder_;
+    constexpr int kCells = 8, kCell = 8, kSide = kCells * kCell;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < kSide; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < kSide; ++x)
+            row[x] = ((x / kCell + y / kCell) % 2) ? 0xFFFF00FFu : 0xFF404040u;
+    }
+    SDL_UnlockSurface(s);
+    placeholder_ = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (placeholder_) {
+        SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
+    }
+    return placeholder_;
+}
+
+void TextureCache::Forget(std::map<std::string, Entry>::iterator it) {
+    if (it->second.texture && !it->second.placeholder) SDL_DestroyTexture(it->second.texture);
+    bytes_ -= it->second.bytes;
+    entries_.erase(it);
+}
+
+void TextureCache::Trim() {
+    while (bytes_ > budget_) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (!it->second.placeholder && it->second.texture &&
+                (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        // What the last frame drew stays, even over the budget.
+        if (oldest == entries_.end() || oldest->second.lastUse > frameTick_) break;
+        Forget(oldest);
+    }
+    frameTick_ = tick_;
 }
 
 TextureCache::Job TextureCache::JobFor(const Texture& texture) const {
     Job job;
+    job.limits = limits_;
     job.name = texture.name;
     job.file = texture.file.string();
     if (IsSvg(job.file) && texture.width > 0 && texture.height > 0) {
@@ -86,6 +130,12 @@ TextureCache::Job TextureCache::JobFor(const Texture& texture) const {
 
 TextureCache::Done TextureCache::Rasterise(Job job) {
     Done done;
+    if (auto why = RefusePicture(job.file, job.rasterW, job.rasterH, job.limits)) {
+        done.refused = true;
+        done.error = *why;
+        done.job = std::move(job);
+        return done;
+    }
     done.surface = LoadPictureSurface(job.file, job.rasterW, job.rasterH);
     if (done.surface)
         done.opaque = IsOpaque(done.surface);
@@ -108,22 +158,37 @@ const TextureCache::Entry* TextureCache::Upload(Done done) {
     }
     Entry& e = it->second;
     e.scaled = done.job.scale != 0;
+    e.lastUse = ++tick_;
     ++loads_;
+    const Job& job = done.job;
+    auto fallBack = [&]() -> const Entry* {
+        e.texture = Placeholder();
+        e.placeholder = true;
+        e.opaque = true;
+        e.width = job.layoutW > 0 ? job.layoutW : (job.rasterW > 0 ? job.rasterW : 64);
+        e.height = job.layoutH > 0 ? job.layoutH : (job.rasterH > 0 ? job.rasterH : 64);
+        return e.texture ? &e : nullptr;
+    };
     SDL_Surface* surface = done.surface;
     if (!surface) {
-        Log::Warning("cannot load picture {0} ({1}): {2}", done.job.name, done.job.file,
-                     done.error);
-        return nullptr;
+        if (done.refused)
+            Log::Warning("picture {0} ({1}) is not drawn: {2}", job.name, job.file, done.error);
+        else
+            Log::Warning("cannot load picture {0} ({1}): {2}", job.name, job.file, done.error);
+        return fallBack();
     }
     e.opaque = done.opaque;
     e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    e.width = done.job.layoutW > 0 ? done.job.layoutW : surface->w;
-    e.height = done.job.layoutH > 0 ? done.job.layoutH : surface->h;
+    e.width = job.layoutW > 0 ? job.layoutW : surface->w;
+    e.height = job.layoutH > 0 ? job.layoutH : surface->h;
+    e.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
     SDL_FreeSurface(surface);
     if (!e.texture) {
-        Log::Warning("cannot upload picture {0}: {1}", done.job.name, SDL_GetError());
-        return nullptr;
+        Log::Warning("cannot upload picture {0}: {1}", job.name, SDL_GetError());
+        e.bytes = 0;
+        return fallBack();
     }
+    bytes_ += e.bytes;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     return &e;
@@ -133,12 +198,9 @@ void TextureCache::SetScale(float scale) {
     if (scale == scale_) return;
     scale_ = scale;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.scaled) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (it->second.scaled) Forget(it);
+        it = next;
     }
     std::lock_guard lock(mutex_);
     std::erase_if(queue_, [](const Job& j) { return j.scale != 0; });
@@ -148,14 +210,20 @@ const TextureCache::Entry* TextureCache::Get(const Texture& texture) {
     Job job = JobFor(texture);
     ClaimFromPreload(job.key);
     auto it = entries_.find(job.key);
-    if (it != entries_.end()) return it->second.texture ? &it->second : nullptr;
+    if (it != entries_.end()) {
+        it->second.lastUse = ++tick_;
+        return it->second.texture ? &it->second : nullptr;
+    }
     return Upload(Rasterise(std::move(job)));
 }
 
 const TextureCache::Entry* TextureCache::Find(const Texture& texture) {
     Job job = JobFor(texture);
     auto it = entries_.find(job.key);
-    if (it != entries_.end()) return it->second.texture ? &it->second : nullptr;
+    if (it != entries_.end()) {
+        it->second.lastUse = ++tick_;
+        return it->second.texture ? &it->second : nullptr;
+    }
     if (std::none_of(wanted_.begin(), wanted_.end(),
                      [&](const Job& w) { return w.key == job.key; }))
         wanted_.push_back(std::move(job));

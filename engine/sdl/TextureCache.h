@@ -9,6 +9,11 @@
 // first use on a background thread (Preload), so that a scene that needs them later does not
 // wait: a picture that is asked for meanwhile is taken from it, or waited for when it is
 // already being rasterised.
+//
+// A picture that cannot be read, or that would cost too much to decode (PictureLimits), is drawn
+// as a placeholder: a magenta and grey checkerboard where the picture should be, so that it is
+// seen and not silently missing. The cache keeps at most a budget of pixels; past it, the
+// pictures drawn longest ago are given back between frames (and loaded again when next drawn).
 #include <SDL.h>
 
 #include <condition_variable>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "engine/Resources.h"
+#include "engine/sdl/PictureLimits.h"
 
 namespace engine::sdl {
 
@@ -33,9 +39,13 @@ class TextureCache {
         int height = 0;
         bool opaque = false;  // every pixel fully opaque: drawn without blending when not faded
         bool scaled = false;  // rasterised for the output's scale
+        bool placeholder = false;
+        std::size_t bytes = 0;
+        long lastUse = 0;
     };
 
-    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = kDefaultBudget)
+        : renderer_(renderer), budget_(budgetBytes) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -45,10 +55,10 @@ class TextureCache {
     void SetScale(float scale);
     float scale() const { return scale_; }
 
-    // The picture, or nullptr when its file cannot be read (logged once per file); loaded now if
-    // it is not there yet.
+    // The picture or its placeholder (a failure is logged once per file and size), loaded now if
+    // it is not there yet; nullptr only when not even a placeholder can be made.
     const Entry* Get(const Texture& texture);
-    // The picture if it is loaded; else nullptr, and it is noted for LoadWanted.
+    // The picture (or placeholder) if it is loaded; else nullptr, and it is noted for LoadWanted.
     const Entry* Find(const Texture& texture);
     // Loads every picture Find noted, on several threads at once; true if any was noted.
     bool LoadWanted();
@@ -60,8 +70,19 @@ class TextureCache {
     // Waits until the background thread has finished everything it was given.
     void FinishPreloading();
 
+    // Between frames: gives back the pictures drawn longest ago while over the budget, never one
+    // drawn in the frame just finished. Handles from earlier calls may be freed by it.
+    void Trim();
     std::size_t loads() const { return loads_; }
+    // Pictures held now (placeholders included), and their pixels' bytes.
     std::size_t size() const { return entries_.size(); }
+    std::size_t bytes() const { return bytes_; }
+    std::size_t budget() const { return budget_; }
+    void SetBudget(std::size_t bytes) { budget_ = bytes; }
+    PictureLimits& limits() { return limits_; }
+
+    // All of the game's pictures take about 40 MB at 1920x1080.
+    static constexpr std::size_t kDefaultBudget = 96u << 20;
 
   private:
     struct Job {
@@ -71,11 +92,13 @@ class TextureCache {
         int rasterW = 0, rasterH = 0;  // 0: the file's own size
         int layoutW = 0, layoutH = 0;  // 0: the picture's pixels
         float scale = 0;               // the output scale it is rasterised for; 0: none
+        PictureLimits limits;
     };
     struct Done {
         Job job;
         SDL_Surface* surface = nullptr;
         bool opaque = false;
+        bool refused = false;  // over the limits: not decoded
         std::string error;
     };
 
@@ -87,8 +110,16 @@ class TextureCache {
     // finished picture (if the background thread had it) is uploaded.
     void ClaimFromPreload(const std::string& key);
     void StopPreloading();
+    SDL_Texture* Placeholder();
+    void Forget(std::map<std::string, Entry>::iterator it);
 
     SDL_Renderer* renderer_;
+    std::size_t budget_;
+    PictureLimits limits_;
+    SDL_Texture* placeholder_ = nullptr;
+    std::size_t bytes_ = 0;
+    long tick_ = 0;       // counts lookups
+    long frameTick_ = 0;  // tick_ at the last Trim
     float scale_ = 1;
     std::map<std::string, Entry> entries_;  // by file and raster size; a failed load stays empty
     std::vector<Job> wanted_;

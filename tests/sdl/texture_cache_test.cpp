@@ -121,7 +121,9 @@ TEST_F(TextureCacheTest, PreloadedPicturesAreTakenOverNotMadeAgain) {
     cache.Preload(pictures);  // nothing left to do
     cache.FinishPreloading();
     EXPECT_EQ(cache.loads(), pictures.size());  // each once, the unreadable one too
-    EXPECT_EQ(cache.Get(*missing), nullptr);
+    const TextureCache::Entry* placeholder = cache.Get(*missing);  // shown as missing
+    ASSERT_TRUE(placeholder);
+    EXPECT_TRUE(placeholder->placeholder);
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(cache.Get(*pictures[i]));
     EXPECT_EQ(cache.loads(), pictures.size());
 }
