@@ -182,11 +182,12 @@ engine::Routine ReplayDirector::Run() {
     }
     if (code.started) {
         co_await engine::Seconds{kMoveGap};
-        co_await engine::WaitUntil([match] {
+        auto startShown = [match] {
             GameCore* c = match.get();
             engine::Button* start = c ? c->startButton.get() : nullptr;
             return !c || (start && start->gameObject()->activeInHierarchy());
-        });
+        };
+        co_await engine::WaitUntil(startShown);
         if (GameCore* c = match.get())
             if (engine::Button* start = c->startButton.get()) {
                 const engine::Vec2 at = ScreenCentre(start->gameObject());
@@ -197,7 +198,8 @@ engine::Routine ReplayDirector::Run() {
             }
     }
     // The tag stays until the end scene lets go of the match.
-    co_await engine::WaitUntil([match] { return !match; });
+    auto released = [match] { return !match; };
+    co_await engine::WaitUntil(released);
     engine::GameObject::Destroy(gameObject());
 }
 
