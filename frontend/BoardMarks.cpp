@@ -125,11 +125,9 @@ void ShiftBadge(engine::SpriteRenderer* badge, engine::Text* label, engine::Vec2
         t->SetLocalPosition({p.x - from.x + to.x, p.y - from.y + to.y, p.z});
     }
     if (label)
-        if (auto* rt = label->gameObject()->GetComponent<engine::RectTransform>()) {
-            engine::Vec2 p = rt->anchoredPosition();
-            rt->SetAnchoredPosition(
-                {p.x + (to.x - from.x) / kCanvasScale, p.y + (to.y - from.y) / kCanvasScale});
-        }
+        if (auto* rt = engine::RectTransform::Of(*label->gameObject()))
+            rt->MoveAnchoredPosition(
+                {(to.x - from.x) / kCanvasScale, (to.y - from.y) / kCanvasScale});
 }
 
 std::string Signed(int n) {
@@ -315,8 +313,8 @@ void BoardMarks::UpdateMeeting(Road& road) {
     bool meet = false;
     if (ta && tb && !a->HasStatus(EStatus::Die) && !b->HasStatus(EStatus::Die)) {
         // Each team's badge column in the world, without this frame's meeting shift.
-        auto column = [](Horse* h, const Tracked& t) {
-            engine::SpriteRenderer* badge = Child(h->gameObject(), "Sprite/Damage");
+        auto column = [](Horse* h, Tracked& t) {
+            engine::SpriteRenderer* badge = Kept(t.damageBadge, h->gameObject(), "Sprite/Damage");
             if (!badge) return h->transform()->position().x;
             const float scale = h->transform()->lossyScale().x;
             return badge->transform()->position().x - t.damageShift.x * scale;
@@ -333,8 +331,8 @@ void BoardMarks::MoveBadges(Tracked& t, float dt) {
     engine::GameObject* obj = horse->gameObject();
     const float step = dt / kMeetSeconds;
     t.meet = std::clamp(t.meet + (t.meetWanted ? step : -step), 0.0f, 1.0f);
-    engine::SpriteRenderer* damageBadge = Child(obj, "Sprite/Damage");
-    engine::SpriteRenderer* speedBadge = Child(obj, "Sprite/Speed");
+    engine::SpriteRenderer* damageBadge = Kept(t.damageBadge, obj, "Sprite/Damage");
+    engine::SpriteRenderer* speedBadge = Kept(t.speedBadge, obj, "Sprite/Speed");
     if (!damageBadge || !speedBadge) return;
     // Where the badges stand in their column: their position less last frame's shift.
     const float damageY = damageBadge->transform()->localPosition().y - t.damageShift.y;
