@@ -1,5 +1,6 @@
 // Every button a player touches, in every scene and phase (the menu with its level panel, both
-// match scenes while shopping and fighting, the pause overlay, the end scene), is at least 44
+// match scenes while shopping, with their card panels open, and fighting, the pause overlay,
+// the end scene), is at least 44
 // points tall and wide on a phone 390 points tall held sideways: a finger finds it.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/MenuLogic.h"
+#include "services/ServiceLocator.h"
+#include "shop/Repo/RepoManager.h"
+#include "shop/ShopManager.h"
 
 namespace {
 
@@ -61,21 +65,24 @@ constexpr const char* kWholeMatch =
     "2\nbuy A 淑女 3\nbuy B 飓风 3\nbuy A 荒原豚 4\nbuy B 刽子手 4\nstart\nend\n";
 
 TEST(TouchTargets, EveryShownButtonIsAFingersSizeOnAPhone) {
+    enum class Open { Nothing, AIPanel, Shop, Repo };
     struct Phase {
         std::string name, script;
-        bool aiPanel = false;
+        Open open = Open::Nothing;
     };
     const std::string whole = kWholeMatch;
     const std::string beforeEnd = whole.substr(0, whole.find("end\n"));
     const std::vector<Phase> phases = {
         {"menu", whole + "menu\n"},
-        {"menu, the level panel", whole + "menu\n", true},
+        {"menu, the level panel", whole + "menu\n", Open::AIPanel},
         {"match, shopping", "seed 3\nmode two-players\nbuy A 高级骑士 1\n"},
         {"match, a horse held", "seed 3\nmode ai Easy\npick A 高级骑士\n"},
         {"match, the start button", beforeEnd.substr(0, beforeEnd.find("start\n"))},
         {"match, fighting", beforeEnd + "wait 1\n"},
         {"match, paused", "seed 3\nmode ai Easy\nbuy A 高级骑士 1\npause\n"},
+        {"match, the shop open", "seed 3\nmode ai Easy\nbuy A 高级骑士 1\n", Open::Shop},
         {"random match, shopping", "seed 21\nmode random\n"},
+        {"random match, the repository open", "seed 21\nmode random\n", Open::Repo},
         {"end scene", whole},
     };
     std::vector<std::string> faults;
@@ -88,9 +95,24 @@ TEST(TouchTargets, EveryShownButtonIsAFingersSizeOnAPhone) {
         int seen = 0;
         o.atEnd = [&](engine::World& world) {
             Settle(world);
-            if (phase.aiPanel)
-                for (const auto& obj : world.activeScene()->objects())
-                    if (auto* menu = obj->GetComponent<MenuLogic>()) menu->OpenAIModePanel();
+            engine::Button* open = nullptr;
+            switch (phase.open) {
+                case Open::Nothing:
+                    break;
+                case Open::AIPanel:
+                    for (const auto& obj : world.activeScene()->objects())
+                        if (auto* menu = obj->GetComponent<MenuLogic>()) menu->OpenAIModePanel();
+                    break;
+                case Open::Shop:
+                    if (auto* shop = Services::ServiceLocator::Get<Shop::ShopManager>())
+                        open = shop->openButton.get();
+                    break;
+                case Open::Repo:
+                    if (auto* repo = Services::ServiceLocator::Get<Shop::Repo::RepoManager>())
+                        open = repo->openButton.get();
+                    break;
+            }
+            if (open) open->onClick.Invoke();
             Settle(world);
             CheckButtons(world, phase.name, seen, faults);
         };
