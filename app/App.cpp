@@ -93,7 +93,9 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& c) {
                      "matches per row (kinds: per cell and seat; search: its last round)")
         ->check(CLI::Range(1, 1000000));
     labCli->add_option("--seed0", labOptions.seed0, "the first match seed (seeds are paired)");
-    labCli->add_option("--jobs", labOptions.workers, "workers (default: one per core)")
+    labCli
+        ->add_option("--jobs", labOptions.workers,
+                     "threads that play the matches (default: one per core)")
         ->check(CLI::Range(1, 256));
     labCli->add_option("--player", labOptions.players,
                        "greedy, random, mixed, build:KIND[@LANE],... or answer:KIND[@LANE],... "

@@ -23,13 +23,20 @@ void ResourceStore::SetOverlay(fs::path overlay) {
     manifestLoaded_ = false;
 }
 
+namespace {
+// Paths in the data files are UTF-8 whatever the platform's narrow encoding.
+fs::path FromUtf8(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+}  // namespace
+
 fs::path ResourceStore::Resolve(const std::string& relative) const {
     if (!overlay_.empty()) {
-        fs::path o = overlay_ / fs::u8path(relative);
+        fs::path o = overlay_ / FromUtf8(relative);
         std::error_code ec;
         if (fs::exists(o, ec)) return o;
     }
-    return root_ / fs::u8path(relative);
+    return root_ / FromUtf8(relative);
 }
 
 namespace {
@@ -129,7 +136,7 @@ void ResourceStore::LoadManifest() {
                     const nlohmann::json& v = size[i];
                     if (!v.is_number_integer() || v.get<std::int64_t>() < 1 ||
                         v.get<std::int64_t>() > kMaxTextureSide)
-                        throw ResourceError(file.string() + ": texture \"" + name +
+                        throw ResourceError(file.string() + ": texture \"" + tex->name +
                                             "\": field \"size\": each side must be a whole "
                                             "number of pixels from 1 to " +
                                             std::to_string(kMaxTextureSide) + ", got " + v.dump());

@@ -18,6 +18,10 @@ class MatchCodePanel : public engine::Behaviour {
     int ExecutionOrder() const override { return -10; }
     // Real seconds that "已复制" shows after a copy.
     static constexpr float kCopiedSeconds = 1.5f;
+    // The code's type size while it takes at most two lines; a longer code (a match with many
+    // undos) gets smaller type so that every character still shows in the same box.
+    static constexpr float kCodeFont = 30;
+    static float CodeFont(const std::string& grouped);
 
     engine::Ref<engine::Text> codeLabel;
     engine::Ref<engine::GameObject> copyButton;

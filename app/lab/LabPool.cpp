@@ -1,23 +1,20 @@
 #include "app/lab/LabPool.h"
 
 #include <fmt/format.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
 namespace fivelanes::lab {
 namespace {
-
-struct Record {
-    std::uint32_t index;
-    JobResult result;
-};
 
 class Progress {
   public:
@@ -54,17 +51,6 @@ class Progress {
     std::chrono::steady_clock::time_point start_, last_{};
 };
 
-bool WriteAll(int fd, const void* data, std::size_t n) {
-    const char* p = static_cast<const char*>(data);
-    while (n) {
-        ssize_t w = write(fd, p, n);
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
 }  // namespace
 
 int DefaultWorkers() {
@@ -84,76 +70,59 @@ std::vector<JobResult> RunJobs(std::size_t count, const std::function<JobResult(
         }
         return results;
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::vector<pid_t> pids;
-    std::vector<pollfd> fds;
-    for (int w = 0; w < workers; ++w) {
-        int pipefd[2];
-        if (pipe(pipefd) != 0) throw std::runtime_error("the lab could not open a pipe");
-        pid_t pid = fork();
-        if (pid < 0) throw std::runtime_error("the lab could not start a worker");
-        if (pid == 0) {
-            close(pipefd[0]);
-            for (const pollfd& f : fds) close(f.fd);
-            int code = 0;
-            try {
-                for (std::size_t i = static_cast<std::size_t>(w); i < count;
-                     i += static_cast<std::size_t>(workers)) {
-                    Record r{static_cast<std::uint32_t>(i), job(i)};
-                    if (!WriteAll(pipefd[1], &r, sizeof r)) {
-                        code = 2;
-                        break;
-                    }
-                }
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "lab worker: %s\n", e.what());
-                code = 1;
-            }
-            close(pipefd[1]);
-            _exit(code);
-        }
-        close(pipefd[1]);
-        pids.push_back(pid);
-        fds.push_back({pipefd[0], POLLIN, 0});
-    }
+    // Each thread takes the next job index in turn and writes only its own result slots; the
+    // first failure stops the others from taking new jobs and is raised here.
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable changed;
     std::size_t done = 0;
-    std::vector<std::string> pending(fds.size());
-    std::size_t open = fds.size();
-    while (open) {
-        if (poll(fds.data(), fds.size(), -1) < 0) continue;
-        for (std::size_t k = 0; k < fds.size(); ++k) {
-            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buf[4096];
-            ssize_t n = read(fds[k].fd, buf, sizeof buf);
-            if (n <= 0) {
-                close(fds[k].fd);
-                fds[k].fd = -1;
-                --open;
-                continue;
+    int running = workers;
+    std::exception_ptr failure;
+    auto work = [&] {
+        std::size_t mine = 0;
+        try {
+            for (std::size_t i; !stop.load() && (i = next.fetch_add(1)) < count;) {
+                results[i] = job(i);
+                ++mine;
+                if (mine % 8 == 0) {
+                    std::lock_guard lock(mutex);
+                    done += 8;
+                    changed.notify_one();
+                }
             }
-            pending[k].append(buf, static_cast<std::size_t>(n));
-            std::size_t used = 0;
-            while (pending[k].size() - used >= sizeof(Record)) {
-                Record r;
-                std::copy_n(pending[k].data() + used, sizeof r, reinterpret_cast<char*>(&r));
-                used += sizeof r;
-                if (r.index < count) results[r.index] = r.result;
-                ++done;
-            }
-            pending[k].erase(0, used);
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            if (!failure) failure = std::current_exception();
+            stop = true;
         }
-        progress.Draw(done);
+        std::lock_guard lock(mutex);
+        done += mine % 8;
+        --running;
+        changed.notify_one();
+    };
+    // Joined however this returns (std::jthread is missing from the browser's library).
+    struct Joined {
+        std::vector<std::thread> list;
+        ~Joined() {
+            for (std::thread& t : list)
+                if (t.joinable()) t.join();
+        }
+    } threads;
+    threads.list.reserve(static_cast<std::size_t>(workers));
+    for (int w = 0; w < workers; ++w) threads.list.emplace_back(work);
+    {
+        std::unique_lock lock(mutex);
+        while (running) {
+            changed.wait_for(lock, std::chrono::milliseconds(100));
+            const std::size_t shown = done;
+            lock.unlock();
+            progress.Draw(shown);
+            lock.lock();
+        }
     }
-    bool failed = false;
-    for (pid_t pid : pids) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
-    }
-    if (failed || done != count)
-        throw std::runtime_error(
-            fmt::format("a lab worker failed ({} of {} matches came back)", done, count));
+    for (std::thread& t : threads.list) t.join();
+    if (failure) std::rethrow_exception(failure);
     return results;
 }
 

@@ -23,9 +23,10 @@ struct JobResult {
 int DefaultWorkers();
 
 // Runs job(0) … job(count − 1) and returns their results by index. With more than one worker
-// the jobs are shared among worker processes forked from this one (the game keeps its state per
-// process; each worker plays its share and sends back the results). `label` names the batch on
-// the progress bar, which is drawn on standard error when it is a terminal.
+// the jobs are shared among threads of this process, each taking the next job in turn (every
+// match makes its own world, which is current only on the thread that plays it). The first job
+// that throws stops the batch and its error is raised here. `label` names the batch on the
+// progress bar, which is drawn on standard error when it is a terminal.
 std::vector<JobResult> RunJobs(std::size_t count, const std::function<JobResult(std::size_t)>& job,
                                int workers, const std::string& label);
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/Runner.h"
 #include "app/lab/Lab.h"
@@ -177,12 +179,18 @@ TEST_F(LabFixture, ALevelsBatchAddsUpAndDoesNotDependOnTheWorkers) {
             EXPECT_GE(ci.high, c.winRate());
         }
 
-    // One worker plays the same matches.
-    LabContext serial(Options(seeds, 1));
-    LevelsTable one = MeasureLevels(serial, {players.back()});
-    for (std::size_t l = 0; l < kLevels.size(); ++l) {
-        EXPECT_EQ(one.computer[0][l].wins, t.computer.back()[l].wins);
-        EXPECT_EQ(one.computer[0][l].draws, t.computer.back()[l].draws);
+    // One worker, and more workers than cores, play the same matches.
+    for (int workers : {1, 7}) {
+        LabContext other(Options(seeds, workers));
+        LevelsTable again = MeasureLevels(other, players);
+        for (std::size_t p = 0; p < players.size(); ++p)
+            for (std::size_t l = 0; l < kLevels.size(); ++l) {
+                SCOPED_TRACE(t.players[p] + " " + std::to_string(l) + " on " +
+                             std::to_string(workers));
+                EXPECT_EQ(again.computer[p][l].wins, t.computer[p][l].wins);
+                EXPECT_EQ(again.computer[p][l].draws, t.computer[p][l].draws);
+                EXPECT_EQ(again.computer[p][l].losses, t.computer[p][l].losses);
+            }
     }
 
     std::ostringstream out;
@@ -192,6 +200,49 @@ TEST_F(LabFixture, ALevelsBatchAddsUpAndDoesNotDependOnTheWorkers) {
     const std::string svg = LevelsSvg(t);
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
+}
+
+TEST(LabPoolTest, EveryJobRunsOnceInItsSlotAndTheFirstFailureIsRaised) {
+    // Each job's result is a function of its index; threads take the jobs in whatever order.
+    std::vector<std::atomic<int>> runs(500);
+    auto results = RunJobs(
+        runs.size(),
+        [&](std::size_t i) {
+            ++runs[i];
+            JobResult r;
+            r.finished = 1;
+            r.scoreA = static_cast<std::int16_t>(i);
+            r.scoreB = static_cast<std::int16_t>(i % 7);
+            return r;
+        },
+        6, "pool");
+    ASSERT_EQ(results.size(), runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i], 1) << i;
+        EXPECT_EQ(results[i].scoreA, static_cast<int>(i));
+        EXPECT_EQ(results[i].scoreB, static_cast<int>(i % 7));
+    }
+    // A job that throws ends the batch with its error, on one thread as on several.
+    for (int workers : {1, 4}) {
+        std::atomic<int> started{0};
+        try {
+            RunJobs(
+                10000,
+                [&](std::size_t i) {
+                    ++started;
+                    if (i == 40) throw std::runtime_error("job 40 failed");
+                    return JobResult{};
+                },
+                workers, "pool");
+            ADD_FAILURE() << "no error on " << workers;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "job 40 failed");
+        }
+        EXPECT_LT(started.load(), 10000) << "the batch went on after the failure";
+    }
+    EXPECT_TRUE(RunJobs(
+                    0, [](std::size_t) { return JobResult{}; }, 4, "pool")
+                    .empty());
 }
 
 TEST_F(LabFixture, TheFirstMoverBatchCountsEveryMatchOnce) {
