@@ -89,6 +89,7 @@ engine::GameObject* BuildMatchCode(engine::Transform* canvas, float rowY) {
     engine::GameObject* plate =
         widgets::Rect("MatchCode", canvas, {0, 1}, {16, -16}, {640, 172}, {0, 1});
     widgets::Picture(plate, "", widgets::kPlate)->raycastTarget = false;
+    panel->plate = plate;
     widgets::Label(
         widgets::Rect("Caption", plate->transform(), {0, 1}, {24, -10}, {300, 50}, {0, 1}),
         "比赛码", 32, widgets::kGold, engine::TextAnchor::MiddleLeft);
@@ -124,12 +125,14 @@ void BuildEndChoices(engine::SpriteRenderer* background, engine::Text* captionA,
     engine::GameObject* verdict =
         widgets::Rect("Verdict", canvas->transform(), {0.5f, 1}, {0, -24}, {480, 150}, {0.5f, 1});
     widgets::Picture(verdict, "", widgets::kPlate)->raycastTarget = false;
+    choices->verdictBox = verdict;
     choices->verdict =
         widgets::Label(widgets::Fill("Text", verdict->transform()), "", 100, widgets::kGold);
 
     engine::GameObject* summary =
         widgets::Rect("Summary", canvas->transform(), kCentre, {0, -180}, {1300, 300});
     widgets::OpaquePanel(summary);
+    choices->summaryBox = summary;
     summary->GetComponent<engine::Image>()->raycastTarget = false;
     engine::GameObject* lines = widgets::Fill("Text", summary->transform());
     lines->GetComponent<engine::RectTransform>()->sizeDelta = {-60, -30};
@@ -146,6 +149,7 @@ void BuildEndChoices(engine::SpriteRenderer* background, engine::Text* captionA,
     engine::Button* rematch = widgets::MakeButton(
         "RematchButton", canvas->transform(), {0.5f, 0}, {0, rowY}, {kRematchWidth, kButtonHeight},
         "Button", "再来一局", kButtonFont, call(&EndChoices::Rematch));
+    choices->rematchButton = rematch->gameObject();
     engine::Button* next = widgets::MakeButton("NextButton", canvas->transform(), {0.5f, 0},
                                                {0, rowY}, {kNextWidth, kButtonHeight}, "Button",
                                                "下一关", 44, call(&EndChoices::Next));

@@ -52,8 +52,12 @@ std::optional<AI::AIMode> EndChoices::NextLevel(AI::AIMode played) {
 void EndChoices::Start() {
     if (engine::GameObject* n = nextButton.get()) n->SetActive(false);
     GameCore* core = Services::ServiceLocator::Get<GameCore>();
-    // Opened on its own the scene has no match to tell of.
-    if (!core) return;
+    // Opened on its own the scene has no match to tell of: 0 : 0, and only the way back.
+    if (!core) {
+        for (const auto& box : {verdictBox, summaryBox, rematchButton})
+            if (engine::GameObject* obj = box.get()) obj->SetActive(false);
+        return;
+    }
     read_ = true;
     twoPlayers_ = !core->ifAI && !core->_ifRandom;
     random_ = core->_ifRandom;

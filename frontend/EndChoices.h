@@ -26,6 +26,11 @@ class EndChoices : public engine::Behaviour {
     engine::Ref<engine::Text> captionB;
     engine::Ref<engine::Text> summary;
     engine::Ref<engine::GameObject> nextButton;
+    // Hidden when the scene has no finished match to tell of (opened on its own): the verdict's
+    // and the summary's boxes, and the rematch.
+    engine::Ref<engine::GameObject> verdictBox;
+    engine::Ref<engine::GameObject> summaryBox;
+    engine::Ref<engine::GameObject> rematchButton;
     engine::Ref<engine::Text> nextCaption;
     // The scene's background: a celebration only for a win; a loss and a draw have their own,
     // muted pictures.

@@ -37,6 +37,7 @@ struct Move {
     static constexpr int kRefused = 6;
     EHorse horse = EHorse::None;
     int lane = 0;  // 1-5, or kUndone, kRefused
+    bool operator==(const Move&) const = default;
 };
 
 struct MatchCode {
@@ -50,6 +51,7 @@ struct MatchCode {
     // Started and stopped this many logic steps (1/60 s of game time each) into the fight (empty:
     // played to the end); the same on any device, whatever its frame rate.
     std::optional<int> fightSteps;
+    bool operator==(const MatchCode&) const = default;
 };
 
 struct CodeError {

@@ -32,6 +32,7 @@ void MatchCodePanel::Start() {
     if (!core) {
         if (engine::GameObject* b = replayButton.get()) b->SetActive(false);
         if (engine::GameObject* b = copyButton.get()) b->SetActive(false);
+        if (engine::GameObject* p = plate.get()) p->SetActive(false);
         return;
     }
     match_ = MatchCodes::FromMatch(*core);

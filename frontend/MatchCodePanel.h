@@ -24,6 +24,8 @@ class MatchCodePanel : public engine::Behaviour {
     static float CodeFont(const std::string& grouped);
 
     engine::Ref<engine::Text> codeLabel;
+    // The code's box, hidden when there is no finished match.
+    engine::Ref<engine::GameObject> plate;
     engine::Ref<engine::GameObject> copyButton;
     engine::Ref<engine::Text> copyCaption;
     engine::Ref<engine::GameObject> replayButton;

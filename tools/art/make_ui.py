@@ -591,7 +591,7 @@ def clouds(rnd, colour, opacity, count, y_range):
 
 @ui("EndBackgroundLoss", 1920, 1080)
 def end_background_loss():
-    """After a loss: an overcast dusk, drizzle, a drooping grey pennant; nothing to celebrate."""
+    """After a loss: an overcast dusk, drizzle, a rain cloud between the plates; nothing to celebrate."""
     rnd = random.Random(17)
     W, H = 1920, 1080
     cx, cy = END_EMBLEM
@@ -601,12 +601,12 @@ def end_background_loss():
         x, y = rnd.uniform(0, W), rnd.uniform(0, 820)
         parts.append(line([(x, y), (x - 10, y + 34)], "#b8c2d6", 3, extra='opacity="0.35"'))
     parts.append(end_ground("#3d5444", "#46604d"))
-    # a pennant hanging limp from its pole in the emblem's place
-    pole = line([(cx, cy + 110), (cx, cy - 110)], INK, 12) + line([(cx, cy + 110), (cx, cy - 110)], "#8a7a66", 6)
-    cloth = path("M %g %g C %g %g, %g %g, %g %g C %g %g, %g %g, %g %g Z" % (
-        cx, cy - 104, cx + 30, cy - 90, cx + 40, cy - 40, cx + 26, cy + 10,
-        cx + 14, cy - 20, cx + 8, cy - 40, cx, cy - 46), "#7d8597", sw=6)
-    parts.append(group(pole + cloth, extra='opacity="0.85"'))
+    # a heavy rain cloud in the emblem's place
+    cloud = path("M -90 30 C -100 0, -60 -20, -40 -6 C -30 -40, 30 -44, 44 -10 "
+                 "C 70 -24, 100 0, 90 30 Z", "#6d7891", sw=3)
+    drops = "".join(line([(x, 44 + (i % 2) * 14), (x - 8, 72 + (i % 2) * 14)], "#b8c2d6", 6)
+                    for i, x in enumerate(range(-60, 80, 24)))
+    parts.append(group(drops + cloud, "translate(%g %g) scale(1.7)" % (cx, cy - 40)))
     return doc("".join(parts), W, H, defs)
 
 
