@@ -92,7 +92,7 @@ nlohmann::json ReadJson(const fs::path& file) {
 // root, no "..", no NUL byte), so a manifest cannot make the game read files elsewhere.
 bool InsideAssets(const std::string& relative) {
     if (relative.empty() || relative.find('\0') != std::string::npos) return false;
-    const fs::path p = fs::u8path(relative);
+    const fs::path p = FromUtf8(relative);
     if (p.has_root_name() || p.has_root_directory()) return false;
     for (const fs::path& part : p)
         if (part == "..") return false;
