@@ -24,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::GameObject* holder = engine::GameObject::Create("HorseFactory");
     auto* factory = holder->AddComponent<HorseFactory>();
 
+    bool refused = false;
     for (const engine::LogEntry& e : runner.log().entries) {
         if (e.level != engine::LogLevel::Error) continue;
+        refused = true;
         FUZZ_CHECK(e.text.find("HorseSO.json") != std::string::npos,
                    "an error that does not name the file: %s", e.text.c_str());
     }
