@@ -26,7 +26,13 @@ class Component : public Object {
 
     // Kinds the frame looks for every frame, found once when the component is attached so that
     // the per-frame walks need no dynamic_cast.
-    enum Kind : unsigned char { kBehaviour = 1, kGraphic = 2, kCanvas = 4, kCollider = 8 };
+    enum Kind : unsigned char {
+        kBehaviour = 1,
+        kGraphic = 2,
+        kCanvas = 4,
+        kCollider = 8,
+        kRectTransform = 16
+    };
     bool Is(Kind k) const { return (kinds_ & k) != 0; }
 
     // The per-frame callbacks the component's class overrides; the frame calls only those.

@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -125,6 +126,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (dynamic_cast<Graphic*>(raw)) raw->kinds_ |= Component::kGraphic;
     if (dynamic_cast<Canvas*>(raw)) raw->kinds_ |= Component::kCanvas;
     if (dynamic_cast<Collider2D*>(raw)) raw->kinds_ |= Component::kCollider;
+    if (dynamic_cast<RectTransform*>(raw)) raw->kinds_ |= Component::kRectTransform;
     World& w = World::current();
     raw->seq_ = w.NextSeq();
     components_.push_back(std::move(component));

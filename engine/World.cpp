@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 
@@ -88,6 +89,11 @@ World& World::current() {
 
 bool World::exists() {
     return g_current != nullptr;
+}
+
+std::size_t World::NewStateSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 // ---------------------------------------------------------------- log

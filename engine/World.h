@@ -112,7 +112,9 @@ class World {
     // the timer driver): one T per world, made on first use, freed after the world's objects.
     template <typename T>
     T& State() {
-        std::shared_ptr<void>& slot = states_[std::type_index(typeid(T))];
+        const std::size_t i = StateSlot<T>();
+        if (i >= states_.size()) states_.resize(i + 1);
+        std::shared_ptr<void>& slot = states_[i];
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
@@ -167,8 +169,17 @@ class World {
     void SwitchScene(int index);
     void AdvanceLoads();
 
+    // Each type kept by State() has a small number of its own, the same in every world: its
+    // slot in states_ (looked up several times a frame, so no hashing of type names).
+    static std::size_t NewStateSlot();
+    template <typename T>
+    static std::size_t StateSlot() {
+        static const std::size_t slot = NewStateSlot();
+        return slot;
+    }
+
     // First member, so the last freed: the objects' OnDestroy may still reach it.
-    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+    std::vector<std::shared_ptr<void>> states_;
     WorldConfig config_;
     World* previous_ = nullptr;
     Backend* backend_ = nullptr;

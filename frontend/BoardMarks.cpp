@@ -11,6 +11,7 @@
 #include "battle/Skill.h"
 #include "engine/Camera.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
@@ -70,6 +71,24 @@ engine::SpriteRenderer* Child(engine::GameObject* obj, const char* path) {
     return t ? t->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
 }
 
+// The child's sprite, looked up again only once the one kept has gone.
+engine::SpriteRenderer* Kept(engine::Ref<engine::SpriteRenderer>& slot, engine::GameObject* obj,
+                             const char* path) {
+    engine::SpriteRenderer* sr = slot.get();
+    if (!sr || sr->destroyed()) {
+        sr = Child(obj, path);
+        slot = sr;
+    }
+    return sr;
+}
+
+template <typename T>
+void Collect(engine::GameObject* obj, std::vector<engine::Ref<T>>& out) {
+    std::vector<T*> found;
+    obj->GetComponentsInChildren(found, true);
+    out.assign(found.begin(), found.end());
+}
+
 float Pulse(float remaining) {
     // Up and back down once over kPulseSeconds.
     if (remaining <= 0) return 1;
@@ -106,11 +125,9 @@ void ShiftBadge(engine::SpriteRenderer* badge, engine::Text* label, engine::Vec2
         t->SetLocalPosition({p.x - from.x + to.x, p.y - from.y + to.y, p.z});
     }
     if (label)
-        if (auto* rt = label->gameObject()->GetComponent<engine::RectTransform>()) {
-            engine::Vec2 p = rt->anchoredPosition();
-            rt->SetAnchoredPosition(
-                {p.x + (to.x - from.x) / kCanvasScale, p.y + (to.y - from.y) / kCanvasScale});
-        }
+        if (auto* rt = engine::RectTransform::Of(*label->gameObject()))
+            rt->MoveAnchoredPosition(
+                {(to.x - from.x) / kCanvasScale, (to.y - from.y) / kCanvasScale});
 }
 
 std::string Signed(int n) {
@@ -187,13 +204,14 @@ BoardMarks::Tracked& BoardMarks::Track(Horse* horse) {
     t.damage = horse->damage;
     t.speed = horse->speed;
     engine::GameObject* marks = engine::GameObject::Create("Marks", horse->transform());
-    for (EMark mark : kAllMarks) {
-        engine::GameObject* icon =
-            engine::GameObject::Create(MarkPicture(mark), marks->transform());
+    for (std::size_t i = 0; i < kAllMarks.size(); ++i) {
+        const char* name = MarkPicture(kAllMarks[i]);
+        engine::GameObject* icon = engine::GameObject::Create(name, marks->transform());
         auto* sr = icon->AddComponent<engine::SpriteRenderer>();
-        sr->sprite = Picture(MarkPicture(mark), kMarkSize);
+        sr->sprite = Picture(name, kMarkSize);
         sr->sortingOrder = kMarkOrder;
         icon->SetActive(false);
+        t.icons[i] = icon->transform();
     }
     t.marks = marks;
     horses_.push_back(std::move(t));
@@ -204,8 +222,8 @@ void BoardMarks::UpdateHorse(Tracked& t, float dt) {
     Horse* horse = t.horse.get();
     if (!horse) return;
     engine::GameObject* obj = horse->gameObject();
-    engine::SpriteRenderer* damageBadge = Child(obj, "Sprite/Damage");
-    engine::SpriteRenderer* speedBadge = Child(obj, "Sprite/Speed");
+    engine::SpriteRenderer* damageBadge = Kept(t.damageBadge, obj, "Sprite/Damage");
+    engine::SpriteRenderer* speedBadge = Kept(t.speedBadge, obj, "Sprite/Speed");
     engine::Text* damageLabel = horse->damageText.get();
     engine::Text* speedLabel = horse->speedText.get();
 
@@ -237,19 +255,19 @@ void BoardMarks::UpdateHorse(Tracked& t, float dt) {
     t.dead = dead;
 
     // The team base comes and goes with the horse when it lies face down.
-    if (engine::SpriteRenderer* base = Child(obj, "Base"); base && !dead)
+    if (engine::SpriteRenderer* base = Kept(t.base, obj, "Base"); base && !dead)
         base->color.a = horse->IconAlpha();
 
     // Status icons, packed into the slots from the head backwards; none on a face-down horse
     // (they would give it away) or a dead one.
-    if (engine::GameObject* marks = t.marks.get()) {
+    if (t.marks.get()) {
         const bool shown = !dead && horse->IconAlpha() >= 1;
         const float back = horse->horseTeam == Team::B ? 1.0f : -1.0f;
         std::size_t slot = 0;
-        for (EMark mark : kAllMarks) {
-            engine::Transform* icon = marks->transform()->Find(MarkPicture(mark));
+        for (std::size_t i = 0; i < kAllMarks.size(); ++i) {
+            engine::Transform* icon = t.icons[i].get();
             if (!icon) continue;
-            bool on = shown && HasMark(*horse, mark);
+            bool on = shown && HasMark(*horse, kAllMarks[i]);
             icon->gameObject()->SetActive(on);
             if (on) {
                 engine::Vec2 p = kMarkSlots[slot++];
@@ -263,12 +281,19 @@ void BoardMarks::UpdateHorse(Tracked& t, float dt) {
     if (dead) {
         float rise = std::abs(horse->transform()->position().y - laneY);
         float alpha = std::clamp(1 - rise / kFadeRise, 0.0f, 1.0f);
-        std::vector<engine::SpriteRenderer*> sprites;
-        obj->GetComponentsInChildren(sprites, true);
-        for (auto* sr : sprites) sr->color.a = alpha;
-        std::vector<engine::Text*> labels;
-        obj->GetComponentsInChildren(labels, true);
-        for (auto* label : labels) label->color.a = alpha;
+        // The set of components under the horse changes only with its scene's layout stamp.
+        const engine::Scene* scene = obj->scene();
+        const std::uint64_t stamp = scene ? scene->layoutStamp() : 0;
+        if (!scene || t.collectedIn != scene || t.collectedAt != stamp) {
+            Collect(obj, t.sprites);
+            Collect(obj, t.labels);
+            t.collectedIn = scene;
+            t.collectedAt = stamp;
+        }
+        for (auto& ref : t.sprites)
+            if (auto* sr = ref.get(); sr && !sr->destroyed()) sr->color.a = alpha;
+        for (auto& ref : t.labels)
+            if (auto* label = ref.get(); label && !label->destroyed()) label->color.a = alpha;
     }
 }
 
@@ -288,8 +313,8 @@ void BoardMarks::UpdateMeeting(Road& road) {
     bool meet = false;
     if (ta && tb && !a->HasStatus(EStatus::Die) && !b->HasStatus(EStatus::Die)) {
         // Each team's badge column in the world, without this frame's meeting shift.
-        auto column = [](Horse* h, const Tracked& t) {
-            engine::SpriteRenderer* badge = Child(h->gameObject(), "Sprite/Damage");
+        auto column = [](Horse* h, Tracked& t) {
+            engine::SpriteRenderer* badge = Kept(t.damageBadge, h->gameObject(), "Sprite/Damage");
             if (!badge) return h->transform()->position().x;
             const float scale = h->transform()->lossyScale().x;
             return badge->transform()->position().x - t.damageShift.x * scale;
@@ -306,8 +331,8 @@ void BoardMarks::MoveBadges(Tracked& t, float dt) {
     engine::GameObject* obj = horse->gameObject();
     const float step = dt / kMeetSeconds;
     t.meet = std::clamp(t.meet + (t.meetWanted ? step : -step), 0.0f, 1.0f);
-    engine::SpriteRenderer* damageBadge = Child(obj, "Sprite/Damage");
-    engine::SpriteRenderer* speedBadge = Child(obj, "Sprite/Speed");
+    engine::SpriteRenderer* damageBadge = Kept(t.damageBadge, obj, "Sprite/Damage");
+    engine::SpriteRenderer* speedBadge = Kept(t.speedBadge, obj, "Sprite/Speed");
     if (!damageBadge || !speedBadge) return;
     // Where the badges stand in their column: their position less last frame's shift.
     const float damageY = damageBadge->transform()->localPosition().y - t.damageShift.y;

@@ -11,6 +11,7 @@
 // It only reads the battle (lanes, horses, scores) and draws; it changes nothing in the match.
 // Every animation runs on scaled game time, so pausing freezes it and tests step it headless.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 
+namespace engine {
+class Scene;
+class SpriteRenderer;
+class Text;
+}  // namespace engine
 class Horse;
 class Road;
 class RoadManager;
@@ -77,6 +83,15 @@ class BoardMarks : public engine::Behaviour {
     struct Tracked {
         engine::Ref<Horse> horse;
         engine::Ref<engine::GameObject> marks;
+        // Looked up once and kept while they live: the number badges, the team base and the
+        // mark icons (in kAllMarks order).
+        engine::Ref<engine::SpriteRenderer> damageBadge, speedBadge, base;
+        std::array<engine::Ref<engine::Transform>, kAllMarks.size()> icons;
+        // A dead horse's pictures and labels, collected again when its scene's layout changes.
+        std::vector<engine::Ref<engine::SpriteRenderer>> sprites;
+        std::vector<engine::Ref<engine::Text>> labels;
+        const engine::Scene* collectedIn = nullptr;
+        std::uint64_t collectedAt = 0;
         int damage = 0, speed = 0;
         float damagePulse = 0, speedPulse = 0;
         // A change not yet shown as a floating number, and the time until the next may show,

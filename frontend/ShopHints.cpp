@@ -46,14 +46,34 @@ void ShopHints::LateUpdate() {
             if (plate->gameObject()->activeSelf() != s.shown)
                 plate->gameObject()->SetActive(s.shown);
     }
-    if (cards)
+    if (cards) {
+        std::size_t i = 0;
         for (Shop::ShopItem* card : cards()) {
             const engine::Rgba colour = card->price > s.coins ? kDimmed : engine::Rgba{1, 1, 1, 1};
-            if (engine::Image* face = Face(*card)) face->color = colour;
+            if (engine::Image* face = FaceOf(*card, i++)) face->color = colour;
             if (engine::Image* icon = card->icon.get()) icon->color = colour;
         }
+    }
     if (messageShown() && (engine::Time::unscaledTime() >= messageUntil_ || !s.open))
         message->SetActive(false);
+}
+
+engine::Image* ShopHints::FaceOf(Shop::ShopItem& card, std::size_t at) {
+    // The cards come in the same order every frame: the entry is usually at the same place.
+    CardFace* entry = at < faces_.size() && faces_[at].card.get() == &card ? &faces_[at] : nullptr;
+    if (!entry)
+        for (CardFace& f : faces_)
+            if (f.card.get() == &card) entry = &f;
+    if (!entry) {
+        std::erase_if(faces_, [](const CardFace& f) { return !f.card; });
+        entry = &faces_.emplace_back(CardFace{&card, nullptr});
+    }
+    engine::Image* face = entry->face.get();
+    if (!face || face->destroyed()) {
+        face = Face(card);
+        entry->face = face;
+    }
+    return face;
 }
 
 void CardTapHint::OnPointerClick(const engine::PointerEventData& e) {

@@ -54,6 +54,14 @@ class ShopHints : public engine::Behaviour {
 
   private:
     double messageUntil_ = 0;
+    // Each card's face, looked up once and kept while it lives.
+    struct CardFace {
+        engine::Ref<Shop::ShopItem> card;
+        engine::Ref<engine::Image> face;
+    };
+    std::vector<CardFace> faces_;
+    // The card's face; `at` is where the card comes in the list of cards.
+    engine::Image* FaceOf(Shop::ShopItem& card, std::size_t at);
 };
 
 // On every card: passes its taps (not its long presses) to the panel's hints.

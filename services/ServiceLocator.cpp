@@ -6,14 +6,26 @@
 
 namespace Services {
 
-namespace {
-struct ServiceMap {
+struct ServiceLocator::Map {
     std::unordered_map<std::type_index, engine::Ref<Service>> dict;
+    // The answers given since the registry last changed, found by the address of the type's
+    // name (no hashing of the name itself: several lookups a frame go through here). A type
+    // whose name sits at another address simply takes the slow path.
+    struct Answer {
+        engine::Ref<Service> service;
+        bool registered = false;
+    };
+    std::unordered_map<const char*, Answer> answers;
 };
-}  // namespace
+
+ServiceLocator::Map& ServiceLocator::map() {
+    return engine::World::current().State<Map>();
+}
 
 std::unordered_map<std::type_index, engine::Ref<Service>>& ServiceLocator::serviceDict() {
-    return engine::World::current().State<ServiceMap>().dict;
+    Map& m = map();
+    m.answers.clear();  // the caller may change the registry
+    return m.dict;
 }
 
 void ServiceLocator::Register(Service* service) {
@@ -49,11 +61,22 @@ void ServiceLocator::UnRegister(Service* service) {
 
 Service* ServiceLocator::TryGet(std::type_index type) {
     if (!engine::World::exists()) return nullptr;
-    auto& dict = serviceDict();
-    auto it = dict.find(type);
-    if (it == dict.end()) return nullptr;
-    if (Service* s = it->second.get()) return s;
-    dict.erase(it);
+    Map& m = map();
+    if (auto known = m.answers.find(type.name()); known != m.answers.end()) {
+        if (!known->second.registered) return nullptr;
+        if (Service* s = known->second.service.get()) return s;
+        // Freed since: the slow path below forgets the entry.
+    }
+    Map::Answer& answer = m.answers[type.name()];
+    auto it = m.dict.find(type);
+    if (it != m.dict.end()) {
+        if (Service* s = it->second.get()) {
+            answer = {it->second, true};
+            return s;
+        }
+        m.dict.erase(it);
+    }
+    answer = {};
     return nullptr;
 }
 

@@ -37,6 +37,8 @@ class ServiceLocator {
     }
 
   private:
+    struct Map;
+    static Map& map();
     static std::unordered_map<std::type_index, engine::Ref<Service>>& serviceDict();
 };
 

@@ -13,7 +13,7 @@ struct ParentFrame {
 ParentFrame FrameOf(const RectTransform& rt) {
     const Transform* parent = rt.transform()->parent();
     if (!parent) return {};
-    const auto* prt = parent->gameObject()->GetComponent<RectTransform>();
+    const RectTransform* prt = RectTransform::Of(*parent->gameObject());
     if (!prt) return {};
     Vec2 s = prt->size();
     return {s, {-prt->pivot.x * s.x, -prt->pivot.y * s.y}};
@@ -30,6 +30,13 @@ Vec2 AnchorReference(const RectTransform& rt, const ParentFrame& f) {
 }
 }  // namespace
 
+const RectTransform* RectTransform::Of(const GameObject& obj) {
+    for (const auto& c : obj.components())
+        if (c->Is(Component::kRectTransform) && !c->destroyed())
+            return static_cast<const RectTransform*>(c.get());
+    return nullptr;
+}
+
 Vec2 RectTransform::anchoredPosition() const {
     ParentFrame f = FrameOf(*this);
     return transform()->localPosition().xy() - AnchorReference(*this, f);
@@ -40,6 +47,13 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
     Vec2 ref = AnchorReference(*this, f);
     Vec3 lp = transform()->localPosition();
     transform()->SetLocalPosition({ref.x + p.x, ref.y + p.y, lp.z});
+}
+
+void RectTransform::MoveAnchoredPosition(Vec2 offset) {
+    Vec2 ref = AnchorReference(*this, FrameOf(*this));
+    Vec3 lp = transform()->localPosition();
+    Vec2 p = lp.xy() - ref;
+    transform()->SetLocalPosition({ref.x + (p.x + offset.x), ref.y + (p.y + offset.y), lp.z});
 }
 
 Vec2 RectTransform::size() const {

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class GameObject;
+
 class RectTransform : public Component {
   public:
     Vec2 anchorMin{0.5f, 0.5f};
@@ -16,6 +18,8 @@ class RectTransform : public Component {
 
     Vec2 anchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);
+    // SetAnchoredPosition(anchoredPosition() + offset), reading the parent's rectangle once.
+    void MoveAnchoredPosition(Vec2 offset);
     // Size of the rectangle: the parent's size times the anchor spread, plus sizeDelta.
     Vec2 size() const;
     // The rectangle in this object's own local space (its pivot at the origin).
@@ -29,6 +33,13 @@ class RectTransform : public Component {
     // Convenience for layouts: anchors and pivot at `anchor`, then size and position.
     RectTransform* Set(Vec2 anchor, Vec2 position, Vec2 sizeDelta, Vec2 pivot = {0.5f, 0.5f});
     RectTransform* Stretch();  // fill the parent
+
+    // The object's rectangle, or null: GetComponent<RectTransform>() without a dynamic_cast
+    // (the layout walks ask for it at every level of the hierarchy).
+    static const RectTransform* Of(const GameObject& obj);
+    static RectTransform* Of(GameObject& obj) {
+        return const_cast<RectTransform*>(Of(static_cast<const GameObject&>(obj)));
+    }
 };
 
 }  // namespace engine

@@ -99,7 +99,7 @@ class RaycastWalk {
 
   private:
     bool Hits(const Graphic& g, bool overlay) const {
-        const auto* rt = g.GetComponent<RectTransform>();
+        const RectTransform* rt = RectTransform::Of(*g.gameObject());
         if (!rt) return false;
         const Transform* t = g.transform();
         Vec3 scale = t->lossyScale();
@@ -108,7 +108,8 @@ class RaycastWalk {
         Vec3 world{screen_.x, screen_.y, z};
         if (!overlay) {
             // World-space canvases: the screen point at the element's depth in front of the camera.
-            const Camera* cam = Camera::main();
+            if (!camera_) camera_ = Camera::main();  // the same for the whole walk
+            const Camera* cam = camera_;
             world = cam->ScreenToWorldPoint({screen_.x, screen_.y, z - cam->position().z});
         }
         return rt->rect().Contains(t->InverseTransformPoint(world).xy());
@@ -117,6 +118,7 @@ class RaycastWalk {
     Vec2 screen_;
     bool mark_;
     std::size_t seq_ = 0;
+    mutable const Camera* camera_ = nullptr;
     Graphic* best_ = nullptr;
     DrawKey bestKey_{};
 };

@@ -12,7 +12,13 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Half the blocks under the sanitizers (about 200,000 pointer events), which make a frame many
+// times slower; the normal build plays all of them.
+constexpr int kBlocks = 4;
+#else
 constexpr int kBlocks = 8;
+#endif
 constexpr int kSeedsPerBlock = 5;
 constexpr long kGesturesPerSeed = 2600;
 // Seeds a block may add when its own have not yet seen every scene change.
