@@ -16,8 +16,12 @@ namespace {
 
 using engine::Vec2;
 constexpr Vec2 kTopRight{1, 1};
-constexpr Vec2 kIconSize{88, 88};
-constexpr float kRowY = -62;
+// Icon buttons a finger finds on a phone (44 points at a 390-point screen height), in a row
+// along the top right corner.
+constexpr Vec2 kIconSize{124, 124};
+constexpr float kIconStep = 136;
+constexpr float kRowY = -78;
+constexpr float kPauseX = -78;
 // A speed button that is not the chosen one is drawn dimmed.
 constexpr engine::Rgba kDimmed{0.55f, 0.55f, 0.6f, 0.85f};
 
@@ -51,7 +55,7 @@ void BuildMatchControls() {
             if (engine::Image* image = (*images)[i].get())
                 image->color = kSpeeds[i].scale == m->timeScale ? widgets::kClear : kDimmed;
     };
-    float x = -62 - 112 * static_cast<float>(kSpeeds.size());
+    float x = kPauseX - kIconStep * static_cast<float>(kSpeeds.size());
     for (std::size_t i = 0; i < kSpeeds.size(); ++i) {
         const SpeedButton& speed = kSpeeds[i];
         engine::Button* button =
@@ -61,13 +65,13 @@ void BuildMatchControls() {
                                     highlight();
                                 });
         (*images)[i] = button->GetComponent<engine::Image>();
-        x += 112;
+        x += kIconStep;
     }
     highlight();
 
     // The pause button shows "Pause" while the game runs and "Play" while it is paused.
     engine::Button* pause = widgets::MakeButton("PauseButton", canvas->transform(), kTopRight,
-                                                {-62, kRowY}, kIconSize, "Pause", "", 0, [ref] {
+                                                {kPauseX, kRowY}, kIconSize, "Pause", "", 0, [ref] {
                                                     if (GameManager* m = ref.get())
                                                         m->PauseButton();
                                                 });

@@ -112,7 +112,7 @@ void BuildSummary(LaneRecorder* recorder) {
 
 GameObject* PauseButton(Transform* row, const std::string& name, const std::string& caption,
                         std::function<void()> onClick) {
-    return widgets::MakeButton(name, row, kCentre, {0, 0}, {kPauseRowWidth - 80, 104}, "Button",
+    return widgets::MakeButton(name, row, kCentre, {0, 0}, {kPauseRowWidth - 80, 124}, "Button",
                                caption, 46, std::move(onClick))
         ->gameObject();
 }

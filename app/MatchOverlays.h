@@ -22,6 +22,6 @@ MatchView ReadMatchView();
 // control (a sound switch, say) is one more entry in the list that BuildMatchOverlays passes.
 using PauseRow = std::function<void(engine::Transform* row)>;
 inline constexpr float kPauseRowWidth = 520;
-inline constexpr float kPauseRowHeight = 120;
+inline constexpr float kPauseRowHeight = 148;
 
 }  // namespace fivelanes

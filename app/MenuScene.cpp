@@ -19,7 +19,8 @@ namespace {
 using engine::Vec2;
 using Prop = engine::AnimationTrack::Property;
 constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kButtonSize{380, 116};
+// Buttons a finger finds on a phone: 44 points at a 390-point screen height is 122 pixels here.
+constexpr Vec2 kButtonSize{380, 124};
 constexpr float kTitleY = 290;
 
 // The services the menu brings: the ones a finished match leaves behind are gone by now, and
@@ -74,15 +75,15 @@ engine::GameObject* BuildModeButtons(engine::Transform* canvas, engine::Ref<Menu
         {"RandomButton", "随机模式", &MenuLogic::RandomButton},
         {"HelpButton", "游戏帮助", &MenuLogic::OpenHelpPanel},
     };
-    ButtonColumn(group->transform(), entries, 20, 132, kButtonSize, 44, logic);
+    ButtonColumn(group->transform(), entries, 20, 142, kButtonSize, 44, logic);
     return group;
 }
 
 engine::GameObject* BuildAIModePanel(engine::Transform* canvas, engine::Ref<MenuLogic> logic) {
     engine::GameObject* panel =
-        widgets::Rect("AIModePanel", canvas, kCentre, {470, -180}, {400, 560});
+        widgets::Rect("AIModePanel", canvas, kCentre, {470, -150}, {400, 700});
     widgets::OpaquePanel(panel);
-    widgets::Label(widgets::Rect("Caption", panel->transform(), kCentre, {0, 225}, {360, 70}),
+    widgets::Label(widgets::Rect("Caption", panel->transform(), kCentre, {0, 290}, {360, 70}),
                    "选择难度", 40, widgets::kGold);
     const MenuEntry levels[] = {
         {"EasyButton", "简单", &MenuLogic::EasyButton},
@@ -90,7 +91,7 @@ engine::GameObject* BuildAIModePanel(engine::Transform* canvas, engine::Ref<Menu
         {"HardButton", "困难", &MenuLogic::HardButton},
         {"ExtremeHardButton", "极难", &MenuLogic::ExtremeHardButton},
     };
-    ButtonColumn(panel->transform(), levels, 120, 110, {300, 96}, 38, logic);
+    ButtonColumn(panel->transform(), levels, 170, 136, {300, 124}, 40, logic);
     panel->SetActive(false);
     return panel;
 }
@@ -131,7 +132,7 @@ void AddTransitions(engine::Animator* animator) {
 // a scripted run prints the same counts in a browser as on the desktop).
 void BuildQuitButton(engine::Transform* canvas) {
     engine::Button* quit = widgets::MakeButton(
-        "QuitButton", canvas, {0, 0}, {150, 80}, {240, 96}, "Button", "退出游戏", 38, [] {
+        "QuitButton", canvas, {0, 0}, {166, 90}, {260, 124}, "Button", "退出游戏", 40, [] {
             if (auto* controller = Services::ServiceLocator::TryGet<Services::SceneController>())
                 controller->Quit();
         });

@@ -52,10 +52,11 @@ HandoffCover* Cover() {
 void ReplayDirector::Begin(const MatchCodes::MatchCode& code) {
     engine::GameObject* obj = engine::GameObject::Create("ReplayDirector");
     engine::GameObject::KeepAcrossLoads(obj);
-    // The "回放" tag, over every scene of the replay, at the top between the two scores.
+    // The "回放" tag, over every scene of the replay, in the bottom-right corner that no scene uses
+    // (the top centre holds the round counter).
     engine::GameObject* canvas = widgets::OverlayCanvas("ReplayCanvas", 40, obj->transform());
     engine::GameObject* tag =
-        widgets::Rect("Tag", canvas->transform(), {0.5f, 1}, {0, -24}, {200, 84}, {0.5f, 1});
+        widgets::Rect("Tag", canvas->transform(), {1, 0}, {-36, 24}, {200, 84}, {1, 0});
     widgets::Picture(tag, "", widgets::kPlate)->raycastTarget = false;
     widgets::Label(widgets::Fill("Text", tag->transform()), "回放", 44, widgets::kGold);
     obj->AddComponent<ReplayDirector>()->code = code;

@@ -816,64 +816,6 @@ class Match {
 
 }  // namespace
 
-std::string ScriptLine(const ScriptCommand& c) {
-    using K = ScriptCommand::Kind;
-    auto kind = [&] { return c.horse ? std::string(ToText(*c.horse)) : std::string("cheapest"); };
-    switch (c.kind) {
-        case K::Pick:
-            return fmt::format("pick {} {}", ToText(c.team), kind());
-        case K::Place:
-            return fmt::format("place {} {}", ToText(c.team), c.lane);
-        case K::Buy:
-            return fmt::format("buy {} {} {}", ToText(c.team), kind(), c.lane);
-        case K::Undo:
-            return fmt::format("undo {}", ToText(c.team));
-        case K::Point:
-            return fmt::format("point {} {}", ToText(c.team), c.lane);
-        case K::Start:
-            return "start";
-        case K::Wait:
-            return fmt::format("wait {}", c.seconds);
-        case K::End:
-            return "end";
-        case K::Menu:
-            return "menu";
-        case K::Handoff:
-            return "handoff";
-        case K::Pause:
-            return "pause";
-        case K::Resume:
-            return "resume";
-        case K::Restart:
-            return "restart";
-        case K::Quit:
-            return "quit";
-        case K::Inspect:
-            return fmt::format("inspect {} {}", ToText(c.team), c.lane);
-        case K::InspectCard:
-            return fmt::format("inspect card {}", kind());
-        case K::Rematch:
-            return "rematch";
-        case K::Next:
-            return "next";
-        case K::ExpectBanner:
-            return "expect banner " + c.text;
-        case K::ExpectEnd:
-            return "expect end " + c.text;
-        case K::Sound:
-            return fmt::format("sound {} {}", c.music ? "music" : "effects", c.on ? "on" : "off");
-        case K::ExpectMusic:
-            return fmt::format("expect music {}", c.piece.empty() ? "none" : c.piece);
-        case K::Code:
-            return "code";
-        case K::ReplayMatch:
-            return "replay";
-        case K::Mode:
-            break;
-    }
-    return "# unsupported";
-}
-
 MatchOutcome PlayMatch(const RunnerOptions& options, const Script& setup, const MovePolicy& policy,
                        std::ostream& out) {
     const std::uint64_t seed = options.seed.value_or(setup.seed.value_or(kDefaultSeed));

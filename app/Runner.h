@@ -98,7 +98,4 @@ struct MatchOutcome {
 MatchOutcome PlayMatch(const RunnerOptions& options, const Script& setup, const MovePolicy& policy,
                        std::ostream& out);
 
-// The script line of a move (pick, place, buy, start, end).
-std::string ScriptLine(const ScriptCommand& command);
-
 }  // namespace fivelanes

@@ -77,6 +77,7 @@ struct ScriptCommand {
     bool music = true;
     bool on = true;
     std::string piece;
+    bool operator==(const ScriptCommand&) const = default;
 };
 
 struct Script {
@@ -88,6 +89,7 @@ struct Script {
     std::optional<bool> musicOn;
     std::optional<bool> effectsOn;
     std::vector<ScriptCommand> commands;
+    bool operator==(const Script&) const = default;
 };
 
 struct ScriptError {
@@ -109,5 +111,11 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text);
 
 // A seed as the `seed` line and --seed take it: a decimal integer from 0 to 2^64 - 1.
 std::optional<std::uint64_t> ParseSeed(std::string_view word);
+
+// The script line of one command, as ParseScript reads it back.
+std::string ScriptLine(const ScriptCommand& command);
+// The whole script: its settings (seed, mode, sound) first, then one line per command.
+// ParseScript reads it back to the same script, apart from the commands' line numbers.
+std::string PrintScript(const Script& script);
 
 }  // namespace fivelanes

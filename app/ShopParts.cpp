@@ -77,11 +77,12 @@ void CardFace(GameObject* card, std::string price) {
 }
 
 engine::Button* CloseButton(Transform* panel, std::function<void()> hide) {
-    GameObject* close = Rect("CloseButton", panel, {1, 1}, {-24, 0}, {240, 100}, {1, 0});
+    // Tall enough for a finger on a phone (44 points at a 390-point screen height).
+    GameObject* close = Rect("CloseButton", panel, {1, 1}, {-24, 0}, {240, 124}, {1, 0});
     Picture(close, "Button");
     auto* button = close->AddComponent<engine::Button>();
     button->onClick.AddPersistentListener(std::move(hide));
-    Label(Rect("Text", close->transform(), {0.5f, 0.5f}, {0, 4}, {240, 100}), "收起", 48, kInk);
+    Label(Rect("Text", close->transform(), {0.5f, 0.5f}, {0, 4}, {240, 124}), "收起", 48, kInk);
     close->SetActive(false);
     return button;
 }

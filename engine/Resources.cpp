@@ -23,13 +23,20 @@ void ResourceStore::SetOverlay(fs::path overlay) {
     manifestLoaded_ = false;
 }
 
+namespace {
+// Paths in the data files are UTF-8 whatever the platform's narrow encoding.
+fs::path FromUtf8(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+}  // namespace
+
 fs::path ResourceStore::Resolve(const std::string& relative) const {
     if (!overlay_.empty()) {
-        fs::path o = overlay_ / fs::u8path(relative);
+        fs::path o = overlay_ / FromUtf8(relative);
         std::error_code ec;
         if (fs::exists(o, ec)) return o;
     }
-    return root_ / fs::u8path(relative);
+    return root_ / FromUtf8(relative);
 }
 
 namespace {
@@ -78,22 +85,44 @@ nlohmann::json ReadJson(const fs::path& file) {
     if (!in) throw ResourceError("cannot read " + file.string());
     std::stringstream ss;
     ss << in.rdbuf();
-    auto depthLimit = [&file](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxJsonDepth)
-            throw ResourceError(file.string() + ": values nested more than " +
-                                std::to_string(kMaxJsonDepth) + " deep");
-        return true;
-    };
-    try {
-        return nlohmann::json::parse(ss.str(), depthLimit);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ResourceError(file.string() + ": not valid JSON: " + e.what());
-    }
+    return ParseDataJson(ss.str(), file.string());
+}
+
+// A file the manifest names: a path relative to the assets folder that stays inside it (no
+// root, no "..", no NUL byte), so a manifest cannot make the game read files elsewhere.
+bool InsideAssets(const std::string& relative) {
+    if (relative.empty() || relative.find('\0') != std::string::npos) return false;
+    const fs::path p = FromUtf8(relative);
+    if (p.has_root_name() || p.has_root_directory()) return false;
+    for (const fs::path& part : p)
+        if (part == "..") return false;
+    return true;
 }
 
 // A texture's size in pixels: what a renderer can hold comfortably.
 constexpr int kMaxTextureSide = 4096;
 }  // namespace
+
+nlohmann::json ParseDataJson(std::string_view text, const std::string& file) {
+    if (text.size() > kMaxJsonBytes)
+        throw ResourceError(file + ": " + std::to_string(text.size()) +
+                            " bytes, more than a data file may hold (" +
+                            std::to_string(kMaxJsonBytes) + ")");
+    auto depthLimit = [&file](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxJsonDepth)
+            throw ResourceError(file + ": values nested more than " +
+                                std::to_string(kMaxJsonDepth) + " deep");
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(text, depthLimit);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ResourceError(file + ": not valid JSON: " + e.what());
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number too large for any number type (1e400).
+        throw ResourceError(file + ": not valid JSON: " + e.what());
+    }
+}
 
 void ResourceStore::LoadManifest() {
     if (manifestLoaded_) return;
@@ -111,18 +140,26 @@ void ResourceStore::LoadManifest() {
             throw ResourceError(file.string() + ": \"" + key + "\" must be an object");
         return m[key];
     };
-    for (auto& [name, path] : section("data").items()) {
-        if (!path.is_string())
-            throw ResourceError(file.string() + ": data \"" + name + "\" must be a path");
-        data_[name] = path.get<std::string>();
-    }
-    for (auto& [name, entry] : section("textures").items()) {
+    // The path of an entry, checked.
+    auto relative = [&](const nlohmann::json& path, const std::string& what) {
+        if (!path.is_string() || !InsideAssets(path.get<std::string>()))
+            throw ResourceError(file.string() + ": " + what +
+                                " must be a path inside the assets folder, got " + path.dump());
+        return path.get<std::string>();
+    };
+    for (auto& [name, path] : section("data").items())
+        data_[name] = relative(path, "data \"" + name + "\"");
+    for (const auto& item : section("textures").items()) {
+        // Named, not bound, so that the size check below may capture it.
+        const std::string& name = item.key();
+        const nlohmann::json& entry = item.value();
         auto tex = std::make_shared<Texture>();
         tex->name = name;
         if (entry.is_string()) {
-            tex->file = Resolve(entry.get<std::string>());
+            tex->file = Resolve(relative(entry, "texture \"" + name + "\""));
         } else if (entry.is_object() && entry.contains("file") && entry["file"].is_string()) {
-            tex->file = Resolve(entry["file"].get<std::string>());
+            tex->file =
+                Resolve(relative(entry["file"], "texture \"" + name + "\": field \"file\""));
             if (entry.contains("size")) {
                 const nlohmann::json& size = entry["size"];
                 auto side = [&](std::size_t i) {
@@ -147,11 +184,9 @@ void ResourceStore::LoadManifest() {
         textures_[name] = tex;
     }
     for (auto& [name, path] : section("sounds").items()) {
-        if (!path.is_string())
-            throw ResourceError(file.string() + ": sound \"" + name + "\" must be a path");
         auto clip = std::make_shared<AudioClip>();
         clip->name = name;
-        clip->file = Resolve(path.get<std::string>());
+        clip->file = Resolve(relative(path, "sound \"" + name + "\""));
         clip->length = WavSeconds(clip->file);
         sounds_[name] = clip;
     }

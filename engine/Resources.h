@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,10 @@ struct AudioClip {
 struct ResourceError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// A data file's text as JSON, under the limits every data file has (its size, how deep values
+// nest). Throws ResourceError naming `file` for text that is no JSON or breaks a limit.
+nlohmann::json ParseDataJson(std::string_view text, const std::string& file);
 
 class ResourceStore {
   public:

@@ -9,6 +9,7 @@
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
 #include "battle/Skill.h"
+#include "engine/Camera.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
@@ -34,6 +35,24 @@ constexpr float kPopRise = 0.8f;
 constexpr float kPlatePulse = 0.25f;
 constexpr float kCanvasScale = 0.01f;
 constexpr float kPopFont = 48;
+// Two horses meet when their badge columns come closer than this (a badge is 0.54 units wide);
+// they part again beyond the second distance, so that the badges do not flicker in between.
+constexpr float kMeetDistance = 0.7f;
+constexpr float kPartDistance = 0.8f;
+// The meeting rows: each team's two badges side by side, A's centred this far above the lane's
+// middle line and B's as far below, damage on the tail's side.
+constexpr float kRowY = 0.38f;
+constexpr float kRowHalf = 0.3f;
+// A floating "+N" / "-N" is smaller than the other floating texts and stays beside its badge:
+// it starts clear of it on the tail's side, or on the nose's side where the tail's would leave
+// the screen (a horse at its lane's start), and rises only a little.
+constexpr engine::Vec2 kPopSize{130, 68};
+constexpr engine::Vec2 kNumberPopSize{84, 52};
+constexpr float kNumberPopFont = 40;
+constexpr float kNumberRise = 0.3f;
+// Clear of the badge at the height of its pulse (0.27 units round, grown by up to 45%).
+constexpr float kNumberPopGap = 0.27f * 1.45f + kNumberPopSize.x * kCanvasScale / 2 + 0.04f;
+constexpr float kScreenHalfWidth = engine::kScreenWidth / 2 * kCanvasScale;
 constexpr int kMarkOrder = 13;
 constexpr int kLockOrder = 14;
 constexpr int kFlashOrder = 20;
@@ -72,6 +91,30 @@ engine::Rgba NumberColour(int value, int base) {
 void SetRgb(engine::Text* label, engine::Rgba c) {
     if (!label) return;
     label->color = {c.r, c.g, c.b, label->color.a};
+}
+
+float Smooth(float x) {
+    return x * x * (3 - 2 * x);
+}
+
+// Moves a badge and its label from the shift applied last frame to `shift`.
+void ShiftBadge(engine::SpriteRenderer* badge, engine::Text* label, engine::Vec2 from,
+                engine::Vec2 to) {
+    if (badge) {
+        engine::Transform* t = badge->transform();
+        engine::Vec3 p = t->localPosition();
+        t->SetLocalPosition({p.x - from.x + to.x, p.y - from.y + to.y, p.z});
+    }
+    if (label)
+        if (auto* rt = label->gameObject()->GetComponent<engine::RectTransform>()) {
+            engine::Vec2 p = rt->anchoredPosition();
+            rt->SetAnchoredPosition(
+                {p.x + (to.x - from.x) / kCanvasScale, p.y + (to.y - from.y) / kCanvasScale});
+        }
+}
+
+std::string Signed(int n) {
+    return (n > 0 ? "+" : "") + std::to_string(n);
 }
 
 }  // namespace
@@ -125,6 +168,9 @@ void BoardMarks::LateUpdate() {
             Road* road = ref.get();
             if (!road) continue;
             for (Team team : {Team::A, Team::B})
+                if (Horse* h = road->GetHorse(team)) Track(h);
+            UpdateMeeting(*road);
+            for (Team team : {Team::A, Team::B})
                 if (Horse* h = road->GetHorse(team)) UpdateHorse(Track(h), dt);
             UpdateLock(*road);
         }
@@ -163,9 +209,12 @@ void BoardMarks::UpdateHorse(Tracked& t, float dt) {
     engine::Text* damageLabel = horse->damageText.get();
     engine::Text* speedLabel = horse->speedText.get();
 
-    // A changed number pulses; a number away from its base value takes another colour.
+    // A changed number pulses and floats its change; a number away from its base value takes
+    // another colour.
     if (horse->damage != t.damage) t.damagePulse = kPulseSeconds;
     if (horse->speed != t.speed) t.speedPulse = kPulseSeconds;
+    t.damageDue += horse->damage - t.damage;
+    t.speedDue += horse->speed - t.speed;
     t.damage = horse->damage;
     t.speed = horse->speed;
     t.damagePulse = std::max(0.0f, t.damagePulse - dt);
@@ -176,12 +225,14 @@ void BoardMarks::UpdateHorse(Tracked& t, float dt) {
     SetRgb(speedLabel, NumberColour(horse->speed, horse->oriSpeed));
 
     const bool dead = horse->HasStatus(EStatus::Die);
+    MoveBadges(t, dt);
+    FloatNumbers(t, dt);
     Road* road = horse->locateRoad.get();
     const float laneY = road ? road->transform()->position().y : horse->transform()->position().y;
     if (dead && !t.dead) {
         engine::Vec3 at = horse->transform()->position();
         Flash({at.x, laneY, 0});
-        FloatingText("击杀", {at.x, laneY + 0.25f, 0}, {1, 1, 1, 1});
+        FloatingText("击杀", {at.x, laneY + 0.25f, 0}, {1, 1, 1, 1}, Effect::Kind::KillText);
     }
     t.dead = dead;
 
@@ -219,6 +270,86 @@ void BoardMarks::UpdateHorse(Tracked& t, float dt) {
         obj->GetComponentsInChildren(labels, true);
         for (auto* label : labels) label->color.a = alpha;
     }
+}
+
+float BoardMarks::MeetOf(const Horse& horse) const {
+    for (const Tracked& t : horses_)
+        if (t.horse.get() == &horse) return t.meet;
+    return 0;
+}
+
+void BoardMarks::UpdateMeeting(Road& road) {
+    Horse* a = road.GetHorse(Team::A);
+    Horse* b = road.GetHorse(Team::B);
+    // Both are tracked already (LateUpdate tracks a lane's horses first), so these lookups never
+    // grow the list under the pointers.
+    Tracked* ta = a ? &Track(a) : nullptr;
+    Tracked* tb = b ? &Track(b) : nullptr;
+    bool meet = false;
+    if (ta && tb && !a->HasStatus(EStatus::Die) && !b->HasStatus(EStatus::Die)) {
+        // Each team's badge column in the world, without this frame's meeting shift.
+        auto column = [](Horse* h, const Tracked& t) {
+            engine::SpriteRenderer* badge = Child(h->gameObject(), "Sprite/Damage");
+            if (!badge) return h->transform()->position().x;
+            const float scale = h->transform()->lossyScale().x;
+            return badge->transform()->position().x - t.damageShift.x * scale;
+        };
+        const float apart = std::abs(column(a, *ta) - column(b, *tb));
+        meet = apart < (ta->meetWanted ? kPartDistance : kMeetDistance);
+    }
+    if (ta) ta->meetWanted = meet;
+    if (tb) tb->meetWanted = meet;
+}
+
+void BoardMarks::MoveBadges(Tracked& t, float dt) {
+    Horse* horse = t.horse.get();
+    engine::GameObject* obj = horse->gameObject();
+    const float step = dt / kMeetSeconds;
+    t.meet = std::clamp(t.meet + (t.meetWanted ? step : -step), 0.0f, 1.0f);
+    engine::SpriteRenderer* damageBadge = Child(obj, "Sprite/Damage");
+    engine::SpriteRenderer* speedBadge = Child(obj, "Sprite/Speed");
+    if (!damageBadge || !speedBadge) return;
+    // Where the badges stand in their column: their position less last frame's shift.
+    const float damageY = damageBadge->transform()->localPosition().y - t.damageShift.y;
+    const float speedY = speedBadge->transform()->localPosition().y - t.speedShift.y;
+    const float back = horse->horseTeam == Team::B ? 1.0f : -1.0f;
+    const float rowY = horse->horseTeam == Team::B ? -kRowY : kRowY;
+    const float f = Smooth(t.meet);
+    const engine::Vec2 damageShift{back * kRowHalf * f, (rowY - damageY) * f};
+    const engine::Vec2 speedShift{-back * kRowHalf * f, (rowY - speedY) * f};
+    ShiftBadge(damageBadge, horse->damageText.get(), t.damageShift, damageShift);
+    ShiftBadge(speedBadge, horse->speedText.get(), t.speedShift, speedShift);
+    t.damageShift = damageShift;
+    t.speedShift = speedShift;
+}
+
+void BoardMarks::FloatNumbers(Tracked& t, float dt) {
+    Horse* horse = t.horse.get();
+    t.damageWait = std::max(0.0f, t.damageWait - dt);
+    t.speedWait = std::max(0.0f, t.speedWait - dt);
+    // Nothing floats from a face-down horse (it would give its numbers away) or a dead one.
+    if (horse->HasStatus(EStatus::Die) || horse->IconAlpha() < 1) {
+        t.damageDue = t.speedDue = 0;
+        return;
+    }
+    const float back = horse->horseTeam == Team::B ? 1.0f : -1.0f;
+    auto pop = [&](int& due, float& wait, const char* badge) {
+        if (due == 0 || wait > 0) return;
+        engine::SpriteRenderer* sr = Child(horse->gameObject(), badge);
+        engine::Vec3 at = sr ? sr->transform()->position() : horse->transform()->position();
+        float x = at.x + back * kNumberPopGap;
+        if (std::abs(x) > kScreenHalfWidth - kNumberPopSize.x * kCanvasScale / 2)
+            x = at.x - back * kNumberPopGap;
+        FloatingText(Signed(due), {x, at.y, 0}, due > 0 ? kRaised : kLowered,
+                     Effect::Kind::NumberText);
+        // It runs along with its horse, staying beside the badge.
+        effects_.back().target = horse->transform();
+        effects_.back().targetStart = horse->transform()->position();
+        due = 0;
+        wait = kPulseSeconds;
+    };
+    pop(t.damageDue, t.damageWait, "Sprite/Damage");
+    pop(t.speedDue, t.speedWait, "Sprite/Speed");
 }
 
 void BoardMarks::UpdateLock(Road& road) {
@@ -273,15 +404,15 @@ void BoardMarks::UpdateScores() {
                     if (Horse* h = road->GetHorse(team); h && h->HasStatus(EStatus::End))
                         at = {std::clamp(h->transform()->position().x, -8.6f, 8.6f),
                               road->transform()->position().y, 0};
-        FloatingText("+" + std::to_string(gained), at, kRaised);
+        FloatingText("+" + std::to_string(gained), at, kRaised, Effect::Kind::ScoreText);
         engine::Transform* plate = (team == Team::A ? scorePlateA : scorePlateB).get();
-        if (plate) effects_.push_back({Effect::Kind::PlatePulse, nullptr, plate, 0, 0.5f, {}});
+        if (plate) effects_.push_back({Effect::Kind::PlatePulse, nullptr, plate, 0, 0.5f, {}, {}});
     }
     scores_ = now;
 }
 
 engine::GameObject* BoardMarks::FloatingText(const std::string& text, engine::Vec3 at,
-                                             engine::Rgba colour) {
+                                             engine::Rgba colour, Effect::Kind kind) {
     engine::GameObject* obj = engine::GameObject::Create("Pop", transform());
     auto* canvas = obj->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
@@ -289,14 +420,15 @@ engine::GameObject* BoardMarks::FloatingText(const std::string& text, engine::Ve
     auto* rt = obj->GetComponent<engine::RectTransform>();
     rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
     rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = {130, 68};
+    const bool number = kind == Effect::Kind::NumberText;
+    rt->sizeDelta = number ? kNumberPopSize : kPopSize;
     obj->transform()->SetLocalScale({kCanvasScale, kCanvasScale, 1});
     obj->transform()->SetPosition(at);
     widgets::Picture(widgets::Fill("Plate", obj->transform()), "", {0.13f, 0.11f, 0.18f, 0.9f})
         ->raycastTarget = false;
-    widgets::Label(widgets::Fill("Text", obj->transform()), text, kPopFont, colour);
-    effects_.push_back({text.starts_with('+') ? Effect::Kind::ScoreText : Effect::Kind::KillText,
-                        obj, nullptr, 0, kPopSeconds, at});
+    widgets::Label(widgets::Fill("Text", obj->transform()), text,
+                   number ? kNumberPopFont : kPopFont, colour);
+    effects_.push_back({kind, obj, nullptr, 0, kPopSeconds, at, {}});
     return obj;
 }
 
@@ -306,7 +438,7 @@ void BoardMarks::Flash(engine::Vec3 at) {
     sr->sprite = Picture("HitFlash", kFlashSize);
     sr->sortingOrder = kFlashOrder;
     obj->transform()->SetPosition(at);
-    effects_.push_back({Effect::Kind::Flash, obj, nullptr, 0, kFlashSeconds, at});
+    effects_.push_back({Effect::Kind::Flash, obj, nullptr, 0, kFlashSeconds, at, {}});
 }
 
 void BoardMarks::StepEffects(float dt) {
@@ -323,8 +455,15 @@ void BoardMarks::StepEffects(float dt) {
                 break;
             case Effect::Kind::KillText:
             case Effect::Kind::ScoreText:
+            case Effect::Kind::NumberText:
                 if (engine::GameObject* obj = e.obj.get()) {
-                    obj->transform()->SetPosition({e.start.x, e.start.y + kPopRise * p, 0});
+                    const float rise = e.kind == Effect::Kind::NumberText ? kNumberRise : kPopRise;
+                    engine::Vec3 at = e.start;
+                    if (engine::Transform* t = e.target.get()) {
+                        at.x += t->position().x - e.targetStart.x;
+                        at.y += t->position().y - e.targetStart.y;
+                    }
+                    obj->transform()->SetPosition({at.x, at.y + rise * p, 0});
                     // Fully readable for the first 60%, then fading.
                     float alpha = std::clamp((1 - p) / 0.4f, 0.0f, 1.0f);
                     for (const char* part : {"Plate", "Text"})

@@ -2,9 +2,11 @@
 // BoardMarks: what the board shows about the fight beyond the horses themselves, so that it reads
 // at a glance: a lock between two tied horses, status icons on a horse while a status lasts
 // (frozen, silenced, buffed, rushing), numbers that a status changed in another colour with a
-// pulse when they change, a hit flash and a floating "击杀" where a horse dies, a "+N" rising
-// where a horse scores with its team's score plate pulsing, and the fade of a dead horse before
-// its fly-away leaves its lane's band.
+// pulse when they change and a small "+N" / "-N" floating beside the number, a hit flash and a
+// floating "击杀" where a horse dies, a "+N" rising where a horse scores with its team's score
+// plate pulsing, and the fade of a dead horse before its fly-away leaves its lane's band.
+// When the two horses of a lane meet on one spot, their number badges move apart: A's pair in a
+// row above the horses, B's in a row below, and back to their columns once the horses part.
 //
 // It only reads the battle (lanes, horses, scores) and draws; it changes nothing in the match.
 // Every animation runs on scaled game time, so pausing freezes it and tests step it headless.
@@ -50,19 +52,26 @@ class BoardMarks : public engine::Behaviour {
     static constexpr float kPopSeconds = 1.1f;
     static constexpr float kFlashSeconds = 0.35f;
     static constexpr float kPulseSeconds = 0.4f;
+    // How long two meeting horses' badges take to move apart (and back).
+    static constexpr float kMeetSeconds = 0.2f;
 
     // What is on the board now, for tests: the lock on a lane (null when none shows) and the
     // floating texts and flashes alive.
     engine::GameObject* LockOf(const Road& road) const;
     struct Effect {
-        enum class Kind { Flash, KillText, ScoreText, PlatePulse } kind;
+        enum class Kind { Flash, KillText, ScoreText, NumberText, PlatePulse } kind;
         engine::Ref<engine::GameObject> obj;
-        engine::Ref<engine::Transform> target;  // the plate a pulse scales
+        // The plate a pulse scales, or the horse a floating number goes along with.
+        engine::Ref<engine::Transform> target;
         float age = 0;
         float life = 0;
         engine::Vec3 start;
+        engine::Vec3 targetStart;  // where the followed horse was at the start
     };
     const std::vector<Effect>& effects() const { return effects_; }
+    // How far a horse's badges have moved towards their meeting rows (0 in their column, 1 in
+    // the row), for tests.
+    float MeetOf(const Horse& horse) const;
 
   private:
     struct Tracked {
@@ -70,6 +79,15 @@ class BoardMarks : public engine::Behaviour {
         engine::Ref<engine::GameObject> marks;
         int damage = 0, speed = 0;
         float damagePulse = 0, speedPulse = 0;
+        // A change not yet shown as a floating number, and the time until the next may show,
+        // so that a number changing in several steps in a row floats once with the sum.
+        int damageDue = 0, speedDue = 0;
+        float damageWait = 0, speedWait = 0;
+        // The meeting rows: how far towards them, where the lane wants the badges, and the
+        // shifts applied to the two badges last frame (in the horse's local units).
+        float meet = 0;
+        bool meetWanted = false;
+        engine::Vec2 damageShift{}, speedShift{};
         bool dead = false;
     };
     struct Lock {
@@ -87,9 +105,13 @@ class BoardMarks : public engine::Behaviour {
 
     Tracked& Track(Horse* horse);
     void UpdateHorse(Tracked& t, float dt);
+    void UpdateMeeting(Road& road);
+    void MoveBadges(Tracked& t, float dt);
+    void FloatNumbers(Tracked& t, float dt);
     void UpdateLock(Road& road);
     void UpdateScores();
     void StepEffects(float dt);
-    engine::GameObject* FloatingText(const std::string& text, engine::Vec3 at, engine::Rgba colour);
+    engine::GameObject* FloatingText(const std::string& text, engine::Vec3 at, engine::Rgba colour,
+                                     Effect::Kind kind);
     void Flash(engine::Vec3 at);
 };

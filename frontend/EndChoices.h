@@ -26,18 +26,31 @@ class EndChoices : public engine::Behaviour {
     engine::Ref<engine::Text> captionB;
     engine::Ref<engine::Text> summary;
     engine::Ref<engine::GameObject> nextButton;
+    // Hidden when the scene has no finished match to tell of (opened on its own): the verdict's
+    // and the summary's boxes, and the rematch.
+    engine::Ref<engine::GameObject> verdictBox;
+    engine::Ref<engine::GameObject> summaryBox;
+    engine::Ref<engine::GameObject> rematchButton;
     engine::Ref<engine::Text> nextCaption;
-    // The scene's background, toned down after a loss or a draw.
+    // The scene's background: a celebration only for a win; a loss and a draw have their own,
+    // muted pictures.
     engine::Ref<engine::SpriteRenderer> background;
-    static constexpr engine::Rgba kLossTint{0.5f, 0.55f, 0.7f, 1};
-    static constexpr engine::Rgba kDrawTint{0.78f, 0.78f, 0.8f, 1};
 
+    // How the match ended for the player: between two players one side always won, unless drawn.
+    enum class Outcome { Win, Loss, Draw };
+    static Outcome OutcomeOf(Team winner, bool twoPlayers);
     // The verdict's words for a winner: from the player's side unless two people played.
     static std::string VerdictText(Team winner, bool twoPlayers);
+    // The background picture and the verdict's colour for an outcome.
+    static const char* BackgroundPicture(Outcome outcome);
+    static engine::Rgba VerdictColour(Outcome outcome);
+    static constexpr engine::Rgba kLossColour{0.72f, 0.78f, 0.9f, 1};
+    static constexpr engine::Rgba kDrawColour{0.9f, 0.9f, 0.92f, 1};
     // The level after `played` once it is won, or none above the highest.
     static std::optional<AI::AIMode> NextLevel(AI::AIMode played);
 
     const std::string& verdictText() const { return verdictText_; }
+    Outcome outcome() const { return outcome_; }
     const std::vector<std::string>& lines() const { return lines_; }
     // Everything the end screen says, one text a line (verdict, next level, lane lines).
     std::vector<std::string> ScreenTexts() const;
@@ -56,6 +69,7 @@ class EndChoices : public engine::Behaviour {
     bool random_ = false;
     AI::AIMode played_ = AI::AIMode::Easy;
     std::optional<AI::AIMode> next_;
+    Outcome outcome_ = Outcome::Draw;
     std::string verdictText_;
     std::vector<std::string> lines_;
 };

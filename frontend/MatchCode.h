@@ -37,6 +37,7 @@ struct Move {
     static constexpr int kRefused = 6;
     EHorse horse = EHorse::None;
     int lane = 0;  // 1-5, or kUndone, kRefused
+    bool operator==(const Move&) const = default;
 };
 
 struct MatchCode {
@@ -49,6 +50,7 @@ struct MatchCode {
     bool started = false;
     // Started and stopped this many frames into the fight (empty: played to the end).
     std::optional<int> fightFrames;
+    bool operator==(const MatchCode&) const = default;
 };
 
 struct CodeError {

@@ -18,6 +18,13 @@ std::string MatchCodePanel::Grouped(const std::string& code) {
     return out;
 }
 
+float MatchCodePanel::CodeFont(const std::string& grouped) {
+    std::size_t lines = 1;
+    for (char c : grouped)
+        if (c == '\n') ++lines;
+    return lines <= 2 ? kCodeFont : kCodeFont * 2 / static_cast<float>(lines);
+}
+
 void MatchCodePanel::Start() {
     engine::Backend* backend = engine::World::current().backend();
     if (engine::GameObject* b = copyButton.get()) b->SetActive(backend && backend->HasClipboard());
@@ -25,11 +32,15 @@ void MatchCodePanel::Start() {
     if (!core) {
         if (engine::GameObject* b = replayButton.get()) b->SetActive(false);
         if (engine::GameObject* b = copyButton.get()) b->SetActive(false);
+        if (engine::GameObject* p = plate.get()) p->SetActive(false);
         return;
     }
     match_ = MatchCodes::FromMatch(*core);
     code_ = MatchCodes::Encode(*match_, MatchCodes::ContentDigest());
-    if (engine::Text* t = codeLabel.get()) t->SetText(Grouped(code_));
+    if (engine::Text* t = codeLabel.get()) {
+        t->SetText(Grouped(code_));
+        t->fontSize = CodeFont(t->text());
+    }
 }
 
 void MatchCodePanel::Copy() {

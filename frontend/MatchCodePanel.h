@@ -18,8 +18,14 @@ class MatchCodePanel : public engine::Behaviour {
     int ExecutionOrder() const override { return -10; }
     // Real seconds that "已复制" shows after a copy.
     static constexpr float kCopiedSeconds = 1.5f;
+    // The code's type size while it takes at most two lines; a longer code (a match with many
+    // undos) gets smaller type so that every character still shows in the same box.
+    static constexpr float kCodeFont = 30;
+    static float CodeFont(const std::string& grouped);
 
     engine::Ref<engine::Text> codeLabel;
+    // The code's box, hidden when there is no finished match.
+    engine::Ref<engine::GameObject> plate;
     engine::Ref<engine::GameObject> copyButton;
     engine::Ref<engine::Text> copyCaption;
     engine::Ref<engine::GameObject> replayButton;

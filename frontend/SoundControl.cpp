@@ -5,7 +5,7 @@
 #include "frontend/Widgets.h"
 
 namespace {
-constexpr engine::Vec2 kToggleSize{210, 96};
+constexpr engine::Vec2 kToggleSize{220, 124};
 constexpr float kGap = 16;
 constexpr float kFontSize = 36;
 // A sound that is off: its button is drawn dimmed (the caption keeps a 5:1 contrast on it).

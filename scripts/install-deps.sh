@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Five Lanes needs to build, test and run; only what is missing.
+# (clang and its runtime build the fuzz targets: libFuzzer and the sanitizers.)
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-noto-cjk fontconfig libfontconfig-dev
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Five Lanes and runs every test: once in a normal build and
-# once under AddressSanitizer and UBSan.
+# once under AddressSanitizer and UBSan; then runs each fuzz target for a bounded time
+# (FIVELANES_FUZZ_SECONDS, 30 by default; scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -24,4 +25,6 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DFIVELANES
 echo "== build and test under AddressSanitizer + UBSan =="
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DFIVELANES_SANITIZE=ON -DFIVELANES_BENCHMARKS=OFF -DFIVELANES_WEB_TESTS=OFF
+echo "== fuzz the readers of outside input =="
+bash scripts/fuzz.sh
 echo "all tests passed"

@@ -101,9 +101,16 @@ std::vector<JobResult> RunJobs(std::size_t count, const std::function<JobResult(
         --running;
         changed.notify_one();
     };
-    std::vector<std::jthread> threads;
-    threads.reserve(static_cast<std::size_t>(workers));
-    for (int w = 0; w < workers; ++w) threads.emplace_back(work);
+    // Joined however this returns (std::jthread is missing from the browser's library).
+    struct Joined {
+        std::vector<std::thread> list;
+        ~Joined() {
+            for (std::thread& t : list)
+                if (t.joinable()) t.join();
+        }
+    } threads;
+    threads.list.reserve(static_cast<std::size_t>(workers));
+    for (int w = 0; w < workers; ++w) threads.list.emplace_back(work);
     {
         std::unique_lock lock(mutex);
         while (running) {
@@ -114,7 +121,7 @@ std::vector<JobResult> RunJobs(std::size_t count, const std::function<JobResult(
             lock.lock();
         }
     }
-    threads.clear();
+    for (std::thread& t : threads.list) t.join();
     if (failure) std::rethrow_exception(failure);
     return results;
 }

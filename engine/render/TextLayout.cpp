@@ -38,6 +38,13 @@ char32_t NextCodePoint(std::string_view s, std::size_t& len) {
         }
         cp = (cp << 6) | (b(i) & 0x3F);
     }
+    // An overlong form ("\xC0\xA0" for a space), a surrogate or a value beyond Unicode is as
+    // malformed as a stray byte: it must not read as the character it imitates.
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[need] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        len = 1;
+        return 0xFFFD;
+    }
     len = need;
     return cp;
 }

@@ -90,6 +90,10 @@ bool SceneRenderer::DrawIfChanged(World& world) {
 
 void SceneRenderer::Prepare(World& world) {
     ++frame_;
+    // What the last frame did not use goes first, while the caches are over their bounds; the
+    // last frame's list (and its picture handles) is rebuilt below.
+    textures_.Trim();
+    fonts_.Trim();
 
     // Labels are rasterised at the pixel density they end up at.
     int outW = 0, outH = 0;
@@ -179,6 +183,15 @@ render::LabelInfo SceneRenderer::Label(const Text& text, const LabelKey& key) {
         SDL_SetTextureScaleMode(label.texture, SDL_ScaleModeLinear);
     }
     return {label.texture, label.bounds};
+}
+
+std::size_t SceneRenderer::labelBytes() const {
+    std::size_t n = 0;
+    for (const auto& [text, label] : labels_)
+        if (label.texture)
+            n += static_cast<std::size_t>(label.bounds.width) *
+                 static_cast<std::size_t>(label.bounds.height) * 4;
+    return n;
 }
 
 void SceneRenderer::EvictLabels() {

@@ -46,6 +46,8 @@ class SceneRenderer : private render::DrawBackend {
     // How many label pictures have been rasterised so far, and how many are cached now.
     std::size_t labelsRasterised() const { return labelsRasterised_; }
     std::size_t labelsCached() const { return labels_.size(); }
+    std::size_t labelBytes() const;
+    const FontSet& fonts() const { return fonts_; }
 
   private:
     using LabelKey = render::LabelKey;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/Camera.h"
@@ -109,9 +110,19 @@ struct SdlBackend::Impl {
 SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
     m.options = std::move(options);
+    const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
+    const bool driverChosen = m.options.offscreen || (chosenDriver && *chosenDriver);
     PrepareDrivers(m.options);
     FontChoice font = FindChineseFont(m.options.font);  // fails early, before a window opens
     m.libs = std::make_unique<SdlLibraries>(SdlLibraries::kVideo);
+    // Without a display SDL falls back on a driver that draws nowhere: a window nobody sees
+    // and nobody can close. Only a run that asked for one gets it.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !driverChosen && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        throw std::runtime_error(
+            "no display to open the window on (DISPLAY or WAYLAND_DISPLAY names none that "
+            "answers); --screenshot OUT.png draws the game without one");
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

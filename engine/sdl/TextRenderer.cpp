@@ -9,18 +9,33 @@ namespace engine::sdl {
 FontSet::FontSet(FontChoice choice) : choice_(std::move(choice)) {}
 
 FontSet::~FontSet() {
-    for (auto& [size, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    for (auto& [size, face] : fonts_)
+        if (face.font) TTF_CloseFont(face.font);
 }
 
 TTF_Font* FontSet::At(float size) const {
     int px = std::max(1, static_cast<int>(std::lround(size)));
     auto it = fonts_.find(px);
-    if (it != fonts_.end()) return it->second;
+    if (it != fonts_.end()) {
+        it->second.lastUse = ++tick_;
+        return it->second.font;
+    }
     TTF_Font* f = TTF_OpenFontIndex(choice_.path.c_str(), px, choice_.index);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[px] = f;
+    fonts_[px] = {f, ++tick_};
     return f;
+}
+
+void FontSet::Trim() {
+    while (fonts_.size() > maxFaces) {
+        auto oldest = std::min_element(
+            fonts_.begin(), fonts_.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        if (oldest->second.lastUse > trimTick_) break;  // every face was used in the last frame
+        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+        fonts_.erase(oldest);
+    }
+    trimTick_ = tick_;
 }
 
 float FontSet::Width(std::string_view utf8, float size) const {

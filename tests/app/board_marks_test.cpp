@@ -1,7 +1,8 @@
 // The board's marks over a scripted fight, headless and on game time: a number a status raised
-// changes colour and pulses once; a kill flashes and floats "击杀" for a while; the dead horse is
-// gone before its fly-away leaves its lane's band; a tie shows a lock; a score floats "+1" and
-// pulses its team's plate; pausing freezes every animation.
+// changes colour, pulses once and floats its change beside its badge; two horses on one spot
+// move their badges apart and back when they part; a kill flashes and floats "击杀" for a while;
+// the dead horse is gone before its fly-away leaves its lane's band; a tie shows a lock; a score
+// floats "+1" and pulses its team's plate; pausing freezes every animation.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,7 +82,7 @@ bool StepUntil(engine::World& world, Pred done, double seconds) {
 }
 
 TEST(BoardMarks, ARaisedNumberTakesItsColourAndPulsesOnce) {
-    Play([](engine::World& world, BoardMarks&, RoadManager& manager) {
+    Play([](engine::World& world, BoardMarks& marks, RoadManager& manager) {
         Horse* h = manager.GetRoad(3)->GetHorse(Team::A);
         engine::Text* label = h->damageText.get();
         ASSERT_TRUE(StepUntil(
@@ -89,6 +90,22 @@ TEST(BoardMarks, ARaisedNumberTakesItsColourAndPulsesOnce) {
         world.Step(kFrame);
         EXPECT_EQ(label->color.r, BoardMarks::kRaised.r);
         EXPECT_EQ(label->color.b, BoardMarks::kRaised.b);
+        // One "+1" floats beside the damage badge, in the raised colour, all of it on the screen
+        // (the horse stands at its lane's start, so not on the tail's side).
+        std::vector<engine::GameObject*> pops;
+        for (const auto& e : marks.effects())
+            if (e.kind == Kind::NumberText && e.obj) pops.push_back(e.obj.get());
+        ASSERT_EQ(pops.size(), 1u);
+        auto* text = pops[0]->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>();
+        EXPECT_EQ(text->text(), "+1");
+        EXPECT_EQ(text->color.b, BoardMarks::kRaised.b);
+        engine::Vec3 badge = h->transform()->Find("Sprite/Damage")->position();
+        const float x = pops[0]->transform()->position().x;
+        // Clear of the badge (0.27 round, 45% more at the top of its pulse) with its own half
+        // width (0.42).
+        EXPECT_GE(x - badge.x, 0.27f * 1.45f + 0.42f);
+        EXPECT_LE(std::abs(x) + 0.42f, 9.6f);
+        EXPECT_NEAR(pops[0]->transform()->position().y, badge.y, 0.1f);
         // Grows, then is back to its size once the pulse is over, and stays there.
         float peak = 1;
         for (int i = 0; i < 30; ++i, world.Step(kFrame))
@@ -98,6 +115,71 @@ TEST(BoardMarks, ARaisedNumberTakesItsColourAndPulsesOnce) {
         EXPECT_FLOAT_EQ(label->transform()->localScale().x, 1);
         // The speed, unchanged, keeps the plain colour.
         EXPECT_EQ(h->speedText->color.b, 1);
+    });
+}
+
+engine::Rect Bounds(Horse* h, const char* badge) {
+    return h->transform()
+        ->Find(badge)
+        ->gameObject()
+        ->GetComponent<engine::SpriteRenderer>()
+        ->bounds();
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+TEST(BoardMarks, TwoHorsesOnOneSpotMoveTheirBadgesApartAndBackWhenTheyPart) {
+    Play([](engine::World& world, BoardMarks& marks, RoadManager& manager) {
+        // Lane 4's equal horses, put on one spot before they meet, bodies over each other (each
+        // horse's badges stand at its tail, so their columns coincide): they lock there.
+        Road* lane = manager.GetRoad(4);
+        Horse* a = lane->GetHorse(Team::A);
+        Horse* b = lane->GetHorse(Team::B);
+        world.Step(kFrame);
+        const engine::Vec3 home = b->transform()->position();
+        std::vector<engine::Vec3> column;
+        for (Horse* h : {a, b})
+            for (const char* badge : {"Sprite/Damage", "Sprite/Speed"})
+                column.push_back(h->transform()->Find(badge)->localPosition());
+        const float apart = b->transform()->Find("Sprite/Damage")->position().x -
+                            a->transform()->Find("Sprite/Damage")->position().x;
+        b->transform()->SetPosition({home.x - apart, home.y, home.z});
+        ASSERT_TRUE(StepUntil(
+            world, [&] { return lane->stalemated; }, 1));
+        // Within the move's time the badges are in their rows: no two of the four overlap, and
+        // A's row is above B's.
+        StepUntil(
+            world, [&] { return marks.MeetOf(*a) == 1 && marks.MeetOf(*b) == 1; },
+            BoardMarks::kMeetSeconds + 0.1);
+        ASSERT_EQ(marks.MeetOf(*a), 1);
+        ASSERT_EQ(marks.MeetOf(*b), 1);
+        std::vector<engine::Rect> rects;
+        for (Horse* h : {a, b})
+            for (const char* badge : {"Sprite/Damage", "Sprite/Speed"})
+                rects.push_back(Bounds(h, badge));
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(Overlap(rects[i], rects[j])) << i << " and " << j;
+        EXPECT_GT(rects[0].y, rects[2].yMax());
+        // The labels went with their badges.
+        engine::Vec3 label = a->damageText->transform()->position();
+        EXPECT_NEAR(label.x, rects[0].center().x, 0.01f);
+        EXPECT_NEAR(label.y, rects[0].center().y, 0.01f);
+
+        // Parted again: each badge back in its column, where it was.
+        b->transform()->SetPosition(home);
+        for (int i = 0; i < 30; ++i) world.Step(kFrame);
+        EXPECT_EQ(marks.MeetOf(*a), 0);
+        std::size_t k = 0;
+        for (Horse* h : {a, b})
+            for (const char* badge : {"Sprite/Damage", "Sprite/Speed"}) {
+                engine::Vec3 p = h->transform()->Find(badge)->localPosition();
+                EXPECT_NEAR(p.x, column[k].x, 1e-4f);
+                EXPECT_NEAR(p.y, column[k].y, 1e-4f);
+                ++k;
+            }
     });
 }
 

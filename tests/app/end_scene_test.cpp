@@ -124,8 +124,9 @@ TEST_F(EndScene, ButtonTakesOnlyAFreshTouchOnItsOwnColliderAndReturnsToTheMenuOn
     EXPECT_EQ(world.keptScene()->ObjectCount(), 3u);  // the record, the sound, the controller
 }
 
-// Opened directly (`--scene 3`), with no match behind it: 0 : 0, the closing animation, and a
-// button that still returns to the menu.
+// Opened directly (`--scene 3`), with no match behind it: 0 : 0, the closing animation, no
+// empty boxes (verdict, summary, match code) and no rematch, and a button that still returns to
+// the menu.
 TEST(EndSceneOnItsOwn, ShowsNoughtToNoughtAndItsButtonReturnsToTheMenu) {
     test_support::Runner runner{frontend_test::Assets()};
     runner.world().SetBuildList(fivelanes::BuildList());
@@ -139,6 +140,12 @@ TEST(EndSceneOnItsOwn, ShowsNoughtToNoughtAndItsButtonReturnsToTheMenu) {
     }
     auto* animator = At(runner.world(), "EndAnimation")->GetComponent<engine::Animator>();
     EXPECT_EQ(animator->currentState(), "EndAnim");
+    for (const char* path : {"EndChoices/Verdict", "EndChoices/Summary", "EndChoices/MatchCode",
+                             "EndChoices/RematchButton", "EndChoices/ReplayButton"}) {
+        engine::GameObject* obj = At(runner.world(), path);
+        ASSERT_NE(obj, nullptr) << path;
+        EXPECT_FALSE(obj->activeSelf()) << path;
+    }
 
     engine::Vec3 button = At(runner.world(), "EndButton")->transform()->position();
     engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(button);

@@ -78,6 +78,14 @@ TEST(TextLayout, WrapsChineseAnywhereWordsAtSpacesAndKeepsPunctuationOffLineStar
          {"一二三四", "abcd"}},
         {"line breaks and an empty line", "一\n\n二", true, {"一", "", "二"}},
         {"no wrapping keeps one line", "一二三四五六七", false, {"一二三四五六七"}},
+        {"an overlong space is no space: kept at the line's end",
+         "ab\xC0\xA0",
+         true,
+         {"ab\xC0\xA0"}},
+        {"an overlong comma is no comma: it may start a line",
+         "一二三四五\xC0\xAC",
+         true,
+         {"一二三四五", "\xC0\xAC"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LineTexts(Lay(c.text, {100, 100, c.wrap, TextAnchor::UpperLeft})), c.lines)

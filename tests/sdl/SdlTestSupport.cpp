@@ -36,15 +36,21 @@ std::shared_ptr<const engine::Texture> WritePng(const std::string& name, int w, 
             static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = color(x, y);
     if (IMG_SavePNG(s, file.string().c_str()) != 0) throw std::runtime_error(IMG_GetError());
     SDL_FreeSurface(s);
-    auto tex = std::make_shared<engine::Texture>();
-    tex->name = name;
-    tex->file = file;
-    tex->width = w;
-    tex->height = h;
-    return tex;
+    return FileTexture(name, file, w, h);
 }
 
 }  // namespace
+
+std::shared_ptr<const engine::Texture> FileTexture(const std::string& name,
+                                                   const std::filesystem::path& file, int width,
+                                                   int height) {
+    auto tex = std::make_shared<engine::Texture>();
+    tex->name = name;
+    tex->file = file;
+    tex->width = width;
+    tex->height = height;
+    return tex;
+}
 
 std::shared_ptr<const engine::Texture> HalvesTexture() {
     static auto tex = WritePng(

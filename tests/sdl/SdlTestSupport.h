@@ -24,6 +24,11 @@ constexpr int kH = 1080;
 std::shared_ptr<const engine::Texture> HalvesTexture();
 std::shared_ptr<const engine::Texture> WhiteTexture();
 
+// A picture of that name from any file, listed at width x height.
+std::shared_ptr<const engine::Texture> FileTexture(const std::string& name,
+                                                   const std::filesystem::path& file, int width,
+                                                   int height);
+
 // A world reading the game's own assets.
 engine::WorldConfig GameAssets();
 

@@ -497,53 +497,134 @@ def menu_background():
     return doc("".join(parts), 1920, 1080, defs)
 
 
+# The end scene: the team plates stand left and right of the emblem at (960, 370), the lane
+# summary box fills the band from y 570 to 870 and the buttons the bottom row, so the pictures
+# keep their features in the emblem, the corners and the ground.
+END_EMBLEM = (960, 370)
+
+
+def end_ground(top, bottom):
+    return (path("M 0 860 C 500 820, 1400 820, 1920 860 L 1920 1080 L 0 1080 Z", top, sw=0)
+            + path("M 0 900 C 500 870, 1400 870, 1920 900 L 1920 1080 L 0 1080 Z", bottom, sw=0))
+
+
+def rays(cx, cy, opacity, count=18):
+    out = ""
+    for k in range(count):
+        a0 = math.radians(k * 360.0 / count)
+        a1 = math.radians(k * 360.0 / count + 180.0 / count)
+        out += path("M %g %g L %g %g L %g %g Z" % (cx, cy, cx + 1800 * math.cos(a0), cy + 1800 * math.sin(a0),
+                                                  cx + 1800 * math.cos(a1), cy + 1800 * math.sin(a1)),
+                    "#ffffff", sw=0, extra='opacity="%g"' % opacity)
+    return out
+
+
+def laurel(cx, cy, r):
+    out = ""
+    for side in (-1, 1):
+        d = "M %g %g A %g %g 0 0 %d %g %g" % (cx, cy + r, r, r, 1 if side > 0 else 0,
+                                              cx + side * r * 0.78, cy - r * 0.62)
+        out += path(d, "none", sw=10, stroke="#2f6a22")
+        for t in range(8):
+            a = math.radians(90 - side * (14 + t * 17))
+            x, y = cx + r * math.cos(a), cy + r * math.sin(a)
+            rot = math.degrees(a) + (90 if side > 0 else -90) + side * 30
+            out += ellipse(x, y, 30, 13, "#5fb04a", sw=4,
+                           extra='transform="rotate(%.0f %.1f %.1f)"' % (rot, x, y))
+    return out
+
+
+def trophy(cx, cy):
+    defs = lin_grad("cup", cx - 80, 0, cx + 80, 0, [("0%", GOLD_D), ("45%", GOLD_L), ("100%", GOLD)])
+    cup = path("M %g %g L %g %g C %g %g, %g %g, %g %g C %g %g, %g %g, %g %g Z" % (
+        cx - 78, cy - 96, cx + 78, cy - 96, cx + 78, cy - 10, cx + 40, cy + 24, cx, cy + 26,
+        cx - 40, cy + 24, cx - 78, cy - 10, cx - 78, cy - 96), "url(#cup)", sw=8)
+    handles = ""
+    for side in (-1, 1):
+        d = "M %g %g C %g %g, %g %g, %g %g" % (cx + side * 76, cy - 80, cx + side * 130, cy - 84,
+                                              cx + side * 126, cy - 10, cx + side * 50, cy + 6)
+        handles += path(d, "none", sw=22, stroke=INK) + path(d, "none", sw=10, stroke=GOLD)
+    stem = rect(cx - 16, cy + 22, 32, 44, GOLD_D, sw=8)
+    base = rect(cx - 66, cy + 62, 132, 34, WOOD, rx=8, sw=8) + rect(cx - 44, cy + 70, 88, 10, GOLD_L, rx=4, sw=0)
+    shine = path("M %g %g C %g %g, %g %g, %g %g" % (cx - 50, cy - 80, cx - 52, cy - 40, cx - 40, cy - 20,
+                                                   cx - 24, cy - 8), "none", sw=8, stroke="#ffffff",
+                 extra='opacity="0.6"')
+    starpath = path(star(cx, cy - 52, 26, 11), "#fff3a0", sw=5)
+    return handles + cup + stem + base + shine + starpath, defs
+
+
 @ui("EndBackground", 1920, 1080)
 def end_background():
+    """After a win: a sunburst behind the scores, a trophy in a laurel wreath, confetti."""
     rnd = random.Random(13)
     W, H = 1920, 1080
-    defs = (rad_grad("glow", 960, 520, 900, [("0%", "#fff3b0"), ("45%", "#ffb84a"), ("100%", "#c8462a")])
-            + lin_grad("p1", 0, 560, 0, 900, [("0%", "#ffd84a"), ("100%", "#d8960c")])
-            + lin_grad("p2", 0, 640, 0, 900, [("0%", "#e8eef4"), ("100%", "#9aa4b0")])
-            + lin_grad("p3", 0, 700, 0, 900, [("0%", "#e09a5a"), ("100%", "#a0602a")]))
-    parts = [rect(0, 0, W, H, "url(#glow)", sw=0)]
-    # sun rays
-    for k in range(18):
-        a0 = math.radians(k * 20)
-        a1 = math.radians(k * 20 + 9)
-        parts.append(path("M 960 520 L %g %g L %g %g Z" % (960 + 1600 * math.cos(a0), 520 + 1600 * math.sin(a0),
-                                                          960 + 1600 * math.cos(a1), 520 + 1600 * math.sin(a1)),
-                          "#ffffff", sw=0, extra='opacity="0.12"'))
-    # ground
-    parts.append(path("M 0 860 C 500 820, 1400 820, 1920 860 L 1920 1080 L 0 1080 Z", "#5f9a44", sw=0))
-    parts.append(path("M 0 900 C 500 870, 1400 870, 1920 900 L 1920 1080 L 0 1080 Z", "#6fae4a", sw=0))
-    # podium: 2 - 1 - 3
-    parts.append(rect(560, 700, 260, 200, "url(#p2)", rx=10, sw=8))
-    parts.append(rect(1100, 760, 260, 140, "url(#p3)", rx=10, sw=8))
-    parts.append(rect(820, 600, 280, 300, "url(#p1)", rx=10, sw=8))
-    for x, y, r in ((690, 760, 34), (1230, 810, 30)):
-        parts.append(circle(x, y, r, "#ffffff", sw=6, extra='opacity="0.6"'))
-    parts.append(path(star(960, 680, 46, 20), "#fff3a0", sw=6))
-    # laurel wreath above the top step
-    for side in (-1, 1):
-        d = "M 960 560 C %g 540, %g 460, %g 380" % (960 + side * 120, 960 + side * 150, 960 + side * 100)
-        parts.append(path(d, "none", sw=8, stroke="#2f6a22"))
-        for t in range(6):
-            y = 550 - t * 30
-            x = 960 + side * (60 + 70 * math.sin(t / 6.0 * math.pi * 0.9))
-            parts.append(ellipse(x, y, 22, 10, "#5fb04a", sw=4,
-                                 extra='transform="rotate(%d %g %g)"' % (side * (-40 + t * 14), x, y)))
-    # confetti
+    cx, cy = END_EMBLEM
+    defs = rad_grad("glow", cx, cy, 1000, [("0%", "#fff3b0"), ("40%", "#ffb84a"), ("100%", "#c8462a")])
+    parts = [rect(0, 0, W, H, "url(#glow)", sw=0), rays(cx, cy, 0.12), end_ground("#5f9a44", "#6fae4a")]
+    parts.append(laurel(cx, cy + 10, 150))
+    cup, cup_defs = trophy(cx, cy)
+    defs += cup_defs
+    parts.append(cup)
     cols = ("#ff5a4f", "#4f8cff", "#ffd84a", "#5fd06a", "#d05aff", "#ffffff")
     for _ in range(140):
-        x, y = rnd.uniform(0, W), rnd.uniform(0, 820)
+        x, y = rnd.uniform(0, W), rnd.uniform(0, 840)
         c = rnd.choice(cols)
         rot = rnd.uniform(0, 180)
         parts.append(rect(x - 8, y - 4, 16, 8, c, rx=2, sw=0,
                           extra='transform="rotate(%.0f %.0f %.0f)"' % (rot, x, y)))
-    # streamers
     for x in (180, 420, 1500, 1740):
         d = "M %g -10 C %g 120, %g 200, %g 320" % (x, x + 60, x - 60, x + 20)
         parts.append(path(d, "none", sw=12, stroke=INK) + path(d, "none", sw=6, stroke=rnd.choice(cols)))
+    return doc("".join(parts), W, H, defs)
+
+
+def clouds(rnd, colour, opacity, count, y_range):
+    out = ""
+    for _ in range(count):
+        x, y = rnd.uniform(-60, 1980), rnd.uniform(*y_range)
+        s = rnd.uniform(1.4, 2.6)
+        out += group(path("M -90 30 C -100 0, -60 -20, -40 -6 C -30 -40, 30 -44, 44 -10 "
+                          "C 70 -24, 100 0, 90 30 Z", colour, sw=0, extra='opacity="%g"' % opacity),
+                     "translate(%.0f %.0f) scale(%.2f)" % (x, y, s))
+    return out
+
+
+@ui("EndBackgroundLoss", 1920, 1080)
+def end_background_loss():
+    """After a loss: an overcast dusk, drizzle, a rain cloud between the plates; nothing to celebrate."""
+    rnd = random.Random(17)
+    W, H = 1920, 1080
+    cx, cy = END_EMBLEM
+    defs = lin_grad("dusk", 0, 0, 0, 880, [("0%", "#252c3d"), ("100%", "#56627a")])
+    parts = [rect(0, 0, W, H, "url(#dusk)", sw=0), clouds(rnd, "#8893a8", 0.35, 9, (40, 520))]
+    for _ in range(90):
+        x, y = rnd.uniform(0, W), rnd.uniform(0, 820)
+        parts.append(line([(x, y), (x - 10, y + 34)], "#b8c2d6", 3, extra='opacity="0.35"'))
+    parts.append(end_ground("#3d5444", "#46604d"))
+    # a heavy rain cloud in the emblem's place
+    cloud = path("M -90 30 C -100 0, -60 -20, -40 -6 C -30 -40, 30 -44, 44 -10 "
+                 "C 70 -24, 100 0, 90 30 Z", "#6d7891", sw=3)
+    drops = "".join(line([(x, 44 + (i % 2) * 14), (x - 8, 72 + (i % 2) * 14)], "#b8c2d6", 6)
+                    for i, x in enumerate(range(-60, 80, 24)))
+    parts.append(group(drops + cloud, "translate(%g %g) scale(1.7)" % (cx, cy - 40)))
+    return doc("".join(parts), W, H, defs)
+
+
+@ui("EndBackgroundDraw", 1920, 1080)
+def end_background_draw():
+    """After a draw: a calm, even sky and the two teams' pennants crossed, neither above."""
+    rnd = random.Random(19)
+    W, H = 1920, 1080
+    cx, cy = END_EMBLEM
+    defs = lin_grad("even", 0, 0, 0, 880, [("0%", "#7f8799"), ("100%", "#c3c8d2")])
+    parts = [rect(0, 0, W, H, "url(#even)", sw=0), rays(cx, cy, 0.05, 12),
+             clouds(rnd, "#e8ebf0", 0.4, 6, (60, 480)), end_ground("#5d7a55", "#68875e")]
+    for side, colour in ((-1, "#4f8cff"), (1, "#ff5a4f")):
+        bx, by, tx, ty = cx - side * 90, cy + 110, cx + side * 70, cy - 120
+        pole = line([(bx, by), (tx, ty)], INK, 12) + line([(bx, by), (tx, ty)], "#c89a5a", 6)
+        flag = path("M %g %g L %g %g L %g %g Z" % (tx, ty, tx + side * 90, ty + 30, tx - side * 8, ty + 62),
+                    colour, sw=6)
+        parts.append(pole + flag)
     return doc("".join(parts), W, H, defs)
 
 
