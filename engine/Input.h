@@ -9,6 +9,11 @@
 
 namespace engine {
 
+// Where the pointer goes the frame after a finger lifts from a short tap: off every screen, so
+// that nothing stays hovered where the finger was (a finger that is gone points at nothing).
+// After a long press the pointer stays, so that what the press opened stays open to read.
+inline constexpr Vec2 kPointerAway{-10000, -10000};
+
 struct InputEvent {
     enum class Type { PointerMove, PointerDown, PointerUp, KeyDown, KeyUp };
     Type type;

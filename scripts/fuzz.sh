@@ -4,9 +4,10 @@
 #   FIVELANES_FUZZ_SECONDS  seconds per target (default 30)
 #   FIVELANES_FUZZ_JOBS     targets run at once (default: the number of cores)
 #   FIVELANES_FUZZ_TARGETS  which targets (default: all), e.g. "script match_code"
-# Each target starts from its seed corpus and regressions (tests/fuzz/<target>/) and keeps what it
-# finds in build-fuzz/corpus/<target>/, so later runs go on from there. A crash fails the run and
-# leaves its input in build-fuzz/crashes/<target>/; to keep it as a test, fix the fault and copy the
+# Each target starts from its seed corpus and regressions (tests/fuzz/<target>/), with its
+# dictionary (tests/fuzz/<target>.dict) where it has one, and keeps what it finds in
+# build-fuzz/corpus/<target>/, so later runs go on from there. A crash fails the run and leaves
+# its input in build-fuzz/crashes/<target>/; to keep it as a test, fix the fault and copy the
 # input to tests/fuzz/<target>/regressions/ (every build replays that folder as fuzz.<target>).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,9 +31,12 @@ run_one() {
   for d in "tests/fuzz/$t/corpus" "tests/fuzz/$t/regressions"; do
     [ -d "$d" ] && seeds+=("$d")
   done
+  # Its words (commands, tags, keys), which libFuzzer splices into inputs.
+  local dict=()
+  [ -f "tests/fuzz/$t.dict" ] && dict=(-dict="tests/fuzz/$t.dict")
   if ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
       "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
-      -max_len=65536 -print_final_stats=1 -artifact_prefix="$crashes/" \
+      -max_len=65536 -print_final_stats=1 -artifact_prefix="$crashes/" "${dict[@]}" \
       "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     echo "fuzz $t: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs in ${seconds}s, no fault"
   else

@@ -176,6 +176,10 @@ void SdlBackend::PollInput(std::vector<InputEvent>& out) {
     bool released = false;
     for (; n < pending.size(); ++n) {
         if (pending[n].type == InputEvent::Type::PointerDown && released) break;
+        // The pointer leaves after a tap only once the release has been seen where it was.
+        if (pending[n].type == InputEvent::Type::PointerMove &&
+            pending[n].position == kPointerAway && released)
+            break;
         if (pending[n].type == InputEvent::Type::PointerUp) released = true;
     }
     out.insert(out.end(), std::make_move_iterator(pending.begin()),

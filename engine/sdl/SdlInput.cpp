@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlInput.h"
 
 #include "engine/Camera.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace engine::sdl {
 namespace {
@@ -32,6 +33,7 @@ void InputTranslator::Translate(const SDL_Event& e, std::vector<InputEvent>& out
         case SDL_FINGERDOWN:
             if (finger_) return;
             finger_ = e.tfinger.fingerId;
+            fingerDownAt_ = e.tfinger.timestamp;
             out.push_back({T::PointerMove, FromFinger(e.tfinger.x, e.tfinger.y), {}});
             out.push_back({T::PointerDown, FromFinger(e.tfinger.x, e.tfinger.y), {}});
             return;
@@ -44,6 +46,8 @@ void InputTranslator::Translate(const SDL_Event& e, std::vector<InputEvent>& out
             finger_.reset();
             out.push_back({T::PointerMove, FromFinger(e.tfinger.x, e.tfinger.y), {}});
             out.push_back({T::PointerUp, FromFinger(e.tfinger.x, e.tfinger.y), {}});
+            if (static_cast<float>(e.tfinger.timestamp - fingerDownAt_) < kLongPressSeconds * 1000)
+                out.push_back({T::PointerMove, kPointerAway, {}});
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

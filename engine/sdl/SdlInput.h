@@ -3,7 +3,9 @@
 // positions in logical pixels and touch positions as fractions of the logical screen (both
 // through the letterbox), top-left origin; the engine counts from the bottom left. A touch is the
 // pointer (the first finger down; others are ignored until it lifts), and the mouse events SDL
-// makes up for touches are dropped so that one tap is one click.
+// makes up for touches are dropped so that one tap is one click. A finger lifted from a short tap
+// is followed by a move of the pointer to kPointerAway, which the backend hands over a frame
+// later than the release.
 #include <SDL.h>
 
 #include <optional>
@@ -19,6 +21,7 @@ class InputTranslator {
 
   private:
     std::optional<SDL_FingerID> finger_;
+    Uint32 fingerDownAt_ = 0;  // SDL's milliseconds
 };
 
 }  // namespace engine::sdl

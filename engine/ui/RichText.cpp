@@ -52,7 +52,13 @@ std::optional<float> HexByte(std::string_view s) {
     return static_cast<float>(*hi * 16 + *lo) / 255.0f;
 }
 
-// "36" or "50%": the new size given the current one; nullopt when malformed or not positive.
+// The sizes a <size> tag gives are held from a pixel to about a screen's height: beyond that a
+// size is of no use to a label, and near the float limit the layout's sums overflow to infinity.
+constexpr float kMinTagSize = 1;
+constexpr float kMaxTagSize = 1000;
+
+// "36" or "50%": the new size given the current one, held within the sizes a tag may give;
+// nullopt when malformed or not positive.
 std::optional<float> ParseSize(std::string_view value, float current) {
     bool percent = !value.empty() && value.back() == '%';
     if (percent) value.remove_suffix(1);
@@ -60,7 +66,8 @@ std::optional<float> ParseSize(std::string_view value, float current) {
     float n = 0;
     auto [end, ec] = engine::FromChars(value.data(), value.data() + value.size(), n);
     if (ec != std::errc{} || end != value.data() + value.size() || !(n > 0)) return std::nullopt;
-    return percent ? current * n / 100.0f : n;
+    const float size = percent ? current * n / 100.0f : n;
+    return std::clamp(size, kMinTagSize, kMaxTagSize);
 }
 
 std::optional<TextAlign> ParseAlign(std::string_view value) {

@@ -1,7 +1,8 @@
 #pragma once
 // Parsing of the rich-text tags the game's labels use: <align=left|center|right>, <size=N>,
 // <size=N%> (of the label's own size), <color=name|#rrggbb|#rrggbbaa> and their closing tags, and
-// line breaks. Unknown or malformed tags are kept as plain text.
+// line breaks. Unknown or malformed tags are kept as plain text; a size tag's size is held within
+// 1 to 1000 pixels.
 #include <optional>
 #include <string>
 #include <string_view>

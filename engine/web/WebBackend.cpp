@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "engine/ui/PointerEvents.h"
 
 // clang-format off
 EM_JS(void, fl_js_load_sound, (int id, const char* path), {
@@ -44,6 +45,10 @@ void WebBackend::PollInput(std::vector<InputEvent>& out) {
         const auto type = pending_[n].type;
         if (type == InputEvent::Type::PointerDown || type == InputEvent::Type::PointerUp)
             if (++transitions > 1) break;
+        // The pointer leaves after a tap only once the release has been seen where it was.
+        if (type == InputEvent::Type::PointerMove && pending_[n].position == kPointerAway &&
+            transitions > 0)
+            break;
     }
     out.insert(out.end(), pending_.begin(), pending_.begin() + static_cast<long>(n));
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(n));
@@ -146,11 +151,17 @@ EMSCRIPTEN_KEEPALIVE void fl_paused(int paused) {
     if (auto* app = engine::web::WebApp::current()) app->SetPaused(paused != 0);
 }
 
-// type: 0 move, 1 down, 2 up; logical screen pixels, y up from the bottom.
+// type: 0 move, 1 down, 2 up; logical screen pixels, y up from the bottom. 3: a finger has
+// lifted after pressing for x seconds: after a short tap the pointer leaves the screen.
 EMSCRIPTEN_KEEPALIVE void fl_pointer(int type, float x, float y) {
     auto* app = engine::web::WebApp::current();
     if (!app) return;
     using T = engine::InputEvent::Type;
+    if (type == 3) {
+        if (x < engine::kLongPressSeconds)
+            app->backend().Queue({T::PointerMove, engine::kPointerAway, {}});
+        return;
+    }
     const T kinds[] = {T::PointerMove, T::PointerDown, T::PointerUp};
     if (type < 0 || type > 2) return;
     app->backend().Queue({kinds[type], {x, y}, {}});

@@ -24,6 +24,7 @@ var FiveLanesWeb = (function () {
   let metrics = null;  // ascent and line height of a 100 px font
   let running = false, paused = false, lastTime = 0, frameHandle = 0;
   let pointerId = null;
+  let pressedAt = 0;  // when the pointer went down (ms, the events' clock)
   const frameListeners = [];
 
   function fontFor(size) {
@@ -119,6 +120,7 @@ var FiveLanesWeb = (function () {
       unlockAudio();
       if (pointerId !== null && pointerId !== e.pointerId) return;  // one finger is the pointer
       pointerId = e.pointerId;
+      pressedAt = e.timeStamp;
       try { canvas.setPointerCapture(e.pointerId); } catch (_) {}
       pointer(0, e);  // the position first, so that the press lands where the finger is
       pointer(1, e);
@@ -132,6 +134,9 @@ var FiveLanesWeb = (function () {
       pointerId = null;
       pointer(0, e);
       pointer(2, e);
+      // A finger that is gone points at nothing (the engine moves the pointer away after a tap).
+      if (e.pointerType !== 'mouse' && running)
+        module._fl_pointer(3, (e.timeStamp - pressedAt) / 1000, 0);
     };
     canvas.addEventListener('pointerup', up);
     canvas.addEventListener('pointercancel', up);

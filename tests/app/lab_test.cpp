@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "app/Runner.h"
 #include "app/lab/Lab.h"
@@ -231,6 +233,9 @@ TEST(LabPoolTest, EveryJobRunsOnceInItsSlotAndTheFirstFailureIsRaised) {
                 [&](std::size_t i) {
                     ++started;
                     if (i == 40) throw std::runtime_error("job 40 failed");
+                    // Jobs that take a little time, so that the others cannot all finish while
+                    // the failing thread is descheduled on a loaded machine.
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
                     return JobResult{};
                 },
                 workers, "pool");

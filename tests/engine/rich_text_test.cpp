@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {R("<size=abc>1<size=0>2<size=>3<color=#12345>4<color=nope>5<colour=red>6"
                      "<align=middle>7<b>8</b>9 a < b <size=10",
                      40)}},
+        ParseCase{"SizesAreHeldFromOneToAThousandPixels",
+                  "<size=1000>a<size=3e38>b<size=1e30%>c<size=inf>d<size=0.5>e<size=1%>f",
+                  {R("a", 1000), R("b", 1000), R("c", 1000), R("d", 1000), R("e", 1), R("f", 1)}},
         ParseCase{"TagBrokenByNewlineOrBracket",
                   "<size=\n10>x<<size=10>y",
                   {R("<size=", 40, {}, TextAlign::Default, true), R("10>x<", 40), R("y", 10)}}),

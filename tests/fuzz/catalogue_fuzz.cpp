@@ -33,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const HorseAttriSO& so = factory->Catalogue();
+    std::size_t loaded = 0;
+    for (int price = 1; price <= 4; ++price) loaded += factory->GetHorsesByPrice(price).size();
+    // Without an error line, every record is in the game.
+    FUZZ_CHECK(refused || loaded == so.horses.size(), "%zu of %zu records loaded without an error",
+               loaded, so.horses.size());
     FUZZ_CHECK(!ParseHorse(so.baseHorse) || *ParseHorse(so.baseHorse) == EHorse::None,
                "the generic template is a kind: %s", so.baseHorse.c_str());
     for (int price = 1; price <= 4; ++price) {

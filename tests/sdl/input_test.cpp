@@ -1,5 +1,6 @@
 // Mouse, touch and keys through SDL's own event queue into a letterboxed window: a click and a
-// tap on a button each run its action once; the window pausing stops the game's clock.
+// tap on a button each run its action once; a finger lifted from a tap leaves nothing hovered;
+// the window pausing stops the game's clock.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -171,6 +173,33 @@ TEST_F(WindowInput, PointerPositionIsInScreenPixelsFromTheBottomLeft) {
     Frames(1);
     EXPECT_FLOAT_EQ(engine::Input::mousePosition().x, 480);
     EXPECT_FLOAT_EQ(engine::Input::mousePosition().y, 810);
+}
+
+// A finger that has lifted from a tap points at nothing, a frame after its release was seen where
+// it was (so the tap still clicks, and nothing stays hovered under it); after a long press, and
+// after a mouse click, the pointer stays where it was.
+TEST_F(WindowInput, AfterATapThePointerLeavesAfterALongPressOrAClickItStays) {
+    const engine::Vec2 centre{960, 540};
+    Finger(SDL_FINGERDOWN, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 0.5f, 0.5f);
+    Frames(1);
+    EXPECT_EQ(engine::Input::mousePosition(), centre);
+    EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
+    EXPECT_EQ(clicks, 1);
+    Frames(1);
+    EXPECT_EQ(engine::Input::mousePosition(), engine::kPointerAway);
+
+    Finger(SDL_FINGERDOWN, 0.5f, 0.5f);
+    Frames(1);
+    SDL_Delay(static_cast<Uint32>(engine::kLongPressSeconds * 1000) + 100);
+    Finger(SDL_FINGERUP, 0.5f, 0.5f);
+    Frames(3);
+    EXPECT_EQ(engine::Input::mousePosition(), centre);
+
+    Mouse(SDL_MOUSEBUTTONDOWN, 480, 360);
+    Mouse(SDL_MOUSEBUTTONUP, 480, 360);
+    Frames(3);
+    EXPECT_EQ(engine::Input::mousePosition(), centre);
 }
 
 TEST_F(WindowInput, KeysByNameWentDownOnceDespiteRepeats) {
