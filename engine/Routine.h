@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/Coroutine.h"
@@ -93,9 +94,19 @@ struct RealSeconds : detail::WaitAwaiter {
     explicit RealSeconds(double s) : WaitAwaiter{{WaitKind::RealSeconds, s, {}}} {}
 };
 // Resumes in the first frame (after Update) in which the condition holds.
+//
+// The condition is a named lambda or a std::function, never a lambda written inside the
+// co_await with captures that need destroying: g++ 12 destroys such a temporary twice at the end
+// of the co_await (a captured Ref then releases its life token twice, and the heap is corrupted
+// when the last copy goes). The deleted overload makes that form a compile error:
+//     auto done = [match] { return !match; };
+//     co_await WaitUntil(done);
 struct WaitUntil : detail::WaitAwaiter {
     explicit WaitUntil(std::function<bool()> cond)
         : WaitAwaiter{{WaitKind::Until, 0, std::move(cond)}} {}
+    template <typename F>
+    requires(!std::is_reference_v<F> && !std::is_trivially_destructible_v<F> &&
+             !std::is_same_v<F, std::function<bool()>>) explicit WaitUntil(F&&) = delete;
 };
 
 // Identifies a started routine so that it can be stopped; empty once the routine has ended.

@@ -55,7 +55,8 @@ class SceneManager {
 
 // Awaitable: resumes in the first frame (after Update) after the load operation has finished.
 inline WaitUntil WaitFor(std::shared_ptr<LoadOperation> op) {
-    return WaitUntil([op = std::move(op)] { return op->isDone(); });
+    auto done = [op = std::move(op)] { return op->isDone(); };
+    return WaitUntil(done);
 }
 
 }  // namespace engine

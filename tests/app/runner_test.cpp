@@ -123,6 +123,18 @@ TEST(RunnerTest, RefusalsComeInOrderWithTheLogAndAnUnendedMatchIsUnfinished) {
                             }));
 }
 
+// The end scene's replay director ends once the end scene lets go of the replayed match; its
+// last wait used to release the match's handle twice and corrupt the heap on the next frames
+// (found by the monkey player; the sanitizer build reports it here).
+TEST(RunnerTest, AReplayFromTheEndSceneEndsCleanlyAndTheRunGoesOn) {
+    std::ifstream in(std::string(FIVELANES_SCENARIOS) + "/end_scene_replay.txt");
+    std::stringstream script;
+    script << in.rdbuf() << "menu\nwait 2\n";
+    Outcome run = Play(script.str());
+    EXPECT_EQ(run.code, fivelanes::kRunOk) << run.out;
+    EXPECT_NE(run.out.find("\nmenu: "), std::string::npos) << run.out;
+}
+
 TEST(RunnerTest, AWholeMatchEndsWithTheResultAndReplaysByteForByte) {
     std::string script = "mode two-players\n";
     for (int lane = 1; lane <= 5; ++lane) {

@@ -1,6 +1,7 @@
 // Stepped routines: every awaitable, the first segment inside StartRoutine, the end with the owner.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,41 @@ TEST_F(Routines, InvokeCallsAfterGameTimeUnlessTheOwnerIsGone) {
     GameObject::Destroy(host->gameObject());
     runner.Frames(30);
     EXPECT_EQ(calls, 1);
+}
+
+// A condition's captures live exactly as long as the wait: made and destroyed in pairs, whether
+// the condition is a named lambda or a std::function. A lambda with such captures written inside
+// the co_await does not compile (g++ 12 destroys that temporary twice).
+TEST_F(Routines, WaitUntilDestroysTheConditionsCapturesOnce) {
+    struct Counted {
+        int* live;
+        explicit Counted(int* l) : live(l) { ++*live; }
+        Counted(const Counted& o) : live(o.live) { ++*live; }
+        ~Counted() { --*live; }
+    };
+    auto inline_form = [c = std::make_shared<int>()] { return *c == 0; };
+    static_assert(!std::is_constructible_v<WaitUntil, decltype(inline_form)>);
+    static_assert(std::is_constructible_v<WaitUntil, decltype(inline_form)&>);
+
+    int live = 0;
+    bool go = false;
+    auto named = [](int* live, bool* go) -> Routine {
+        Counted c(live);
+        auto ready = [c, go] { return *go; };
+        co_await WaitUntil(ready);
+    };
+    auto function = [](int* live, bool* go) -> Routine {
+        Counted c(live);
+        std::function<bool()> ready = [c, go] { return *go; };
+        co_await WaitUntil(std::move(ready));
+    };
+    host->StartRoutine(named(&live, &go));
+    host->StartRoutine(function(&live, &go));
+    runner.Frame();
+    EXPECT_GT(live, 0);
+    go = true;
+    runner.Frames(2);
+    EXPECT_EQ(live, 0);
 }
 
 }  // namespace
