@@ -299,8 +299,7 @@ class Match {
         if (finalCode_) return *finalCode_;
         if (!core_) throw Refused{"there is no match"};
         MatchCodes::MatchCode code = MatchCodes::FromMatch(*core_);
-        if (code.started)
-            code.fightFrames = static_cast<int>(runner_.world().time().frameCount - startFrame_);
+        if (code.started) code.fightSteps = static_cast<int>(FightSteps());
         return code;
     }
 
@@ -341,8 +340,9 @@ class Match {
         } catch (const Refused& r) {
             return fmt::format("the fight of the match code cannot start: {}", r.why);
         }
-        if (code.fightFrames)
-            runner_.Frames(*code.fightFrames);
+        if (code.fightSteps)
+            runner_.RunUntil([&] { return FightSteps() >= *code.fightSteps; },
+                             Frames(*code.fightSteps / 60.0) * 2);
         else
             End();
         return std::nullopt;
@@ -389,6 +389,7 @@ class Match {
         runner_.Click(ScreenCentre(button->gameObject()));
     }
     int Frames(double seconds) const { return static_cast<int>(std::ceil(seconds * fps_)) + 2; }
+    long FightSteps() { return runner_.world().time().logicStepCount - startStep_; }
     void WaitForSlides() {
         runner_.RunUntil([this] { return !shop_ || !shop_.ifAnim(); }, Frames(5));
     }
@@ -492,7 +493,9 @@ class Match {
             throw Refused{"the start button is not shown"};
         runner_.Click(ScreenCentre(button->gameObject()));
         if (core_->currentState != GameState::Fighting) throw Refused{"the fight did not start"};
-        startFrame_ = runner_.world().time().frameCount;
+        // The fight's clock restarted with the press, and may have taken steps since.
+        const engine::TimeState& time = runner_.world().time();
+        startStep_ = time.logicStepCount - time.logicIndex;
     }
 
     // The pause button, pressed as a player does.
@@ -807,7 +810,8 @@ class Match {
     bool resultPrinted_ = false;
     bool leftToMenu_ = false;
     std::vector<std::string> laneLines_;
-    long startFrame_ = 0;
+    // The logic step count when the fight started: the fight's steps, at any frame rate.
+    long startStep_ = 0;
     std::optional<MatchCodes::MatchCode> finalCode_;
     Team winner_ = Team::None;
     int scoreA_ = 0;

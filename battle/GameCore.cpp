@@ -126,10 +126,10 @@ void GameCore::FightReady() {
 
 void GameCore::StartFight() {
     currentState = GameState::Fighting;
-    // The fight's physics steps begin in step with the press: how long the sides took to buy
-    // does not shift the fight by a fraction of a step, so a replay of the same moves plays
-    // the same fight to the frame.
-    engine::World::current().time().physicsAccumulator = 0;
+    // The fight's physics and logic steps begin in step with the press: how long the sides took
+    // to buy, and at what frame rate, does not shift the fight by a fraction of a step, so the
+    // same moves play the same fight on any device and in a replay.
+    engine::World::current().time().RestartFixedSteps();
     engine::Log::Warning("进入对战阶段");
     if (auto* b = startButton.get()) b->gameObject()->SetActive(false);
     if (auto* rm = roadManager.get()) rm->OnStart();

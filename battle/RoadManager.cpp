@@ -26,7 +26,7 @@ void RoadManager::Start() {
 
 // A failing lookup inside a step (a key missing from one of the game's maps) abandons that step
 // with an error in the log; the match goes on with the next one.
-void RoadManager::Update() {
+void RoadManager::LogicStep() {
     if (!ifStart) return;
     try {
         LogicUpdate();

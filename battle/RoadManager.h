@@ -1,7 +1,8 @@
 #pragma once
 // RoadManager: owns the lanes of the board ("RoadManager" in the scene) and drives the fight:
-// movement in every physics step, one logic step in every frame update, and the end of the match
-// once every lane has ended. Also the lane lookups and the board-wide show and highlight calls.
+// movement in every physics step, the lanes' rules in every step of the fixed logic clock, and
+// the end of the match once every lane has ended. Also the lane lookups and the board-wide show and
+// highlight calls.
 #include <vector>
 
 #include "battle/BattleTypes.h"
@@ -16,7 +17,7 @@ class RoadManager : public Services::Service {
     // Lanes register on their creation, which may come before the manager's.
     void RegisterRoad(Road* road);
 
-    void Update() override;
+    void LogicStep() override;
     void FixedUpdate() override;
 
     void OnStart();

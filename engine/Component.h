@@ -1,7 +1,7 @@
 #pragma once
 // Component: something attached to a GameObject. Behaviour: a component with the host callbacks
-// (Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy), an execution
-// order (lower runs first; default 0), stepped routines and delayed calls.
+// (Awake, OnEnable, Start, FixedUpdate, LogicStep, Update, LateUpdate, OnDisable, OnDestroy), an
+// execution order (lower runs first; default 0), stepped routines and delayed calls.
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -37,7 +37,12 @@ class Component : public Object {
 
     // The per-frame callbacks the component's class overrides; the frame calls only those.
     // Known for components added through AddComponent<T>; any other is assumed to have all.
-    enum Callback : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    enum Callback : unsigned char {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kLogicStep = 8
+    };
     bool Has(Callback c) const { return (callbacks_ & c) != 0; }
     // Counts attachments in the world; later components are newer.
     std::uint64_t creationSeq() const { return seq_; }
@@ -49,7 +54,7 @@ class Component : public Object {
     friend class GameObject;
     friend class World;
     unsigned char kinds_ = 0;
-    unsigned char callbacks_ = kFixedUpdate | kUpdate | kLateUpdate;
+    unsigned char callbacks_ = kFixedUpdate | kUpdate | kLateUpdate | kLogicStep;
     GameObject* gameObject_ = nullptr;
     std::uint64_t seq_ = 0;
     bool destroyed_ = false;
@@ -61,6 +66,9 @@ class Behaviour : public Component {
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void FixedUpdate() {}
+    // One step of the game's rules on the fixed logic clock (Time::logicDeltaTime of game time),
+    // in step with the physics steps: what decides a match runs here, so the frame rate does not.
+    virtual void LogicStep() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
@@ -115,6 +123,7 @@ namespace detail {
             return true;                                                       \
     }
 FIVELANES_OVERRIDES(FixedUpdate)
+FIVELANES_OVERRIDES(LogicStep)
 FIVELANES_OVERRIDES(Update)
 FIVELANES_OVERRIDES(LateUpdate)
 #undef FIVELANES_OVERRIDES
@@ -126,6 +135,7 @@ constexpr unsigned char CallbacksOf() {
     } else {
         return static_cast<unsigned char>(
             (OverridesFixedUpdate<T>() ? Component::kFixedUpdate : 0) |
+            (OverridesLogicStep<T>() ? Component::kLogicStep : 0) |
             (OverridesUpdate<T>() ? Component::kUpdate : 0) |
             (OverridesLateUpdate<T>() ? Component::kLateUpdate : 0));
     }

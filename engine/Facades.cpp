@@ -14,7 +14,7 @@ namespace engine {
 
 float Time::deltaTime() {
     auto& t = World::current().time();
-    return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+    return t.inFixedStep ? t.fixedDeltaTime : t.inLogicStep ? t.logicDeltaTime : t.deltaTime;
 }
 float Time::unscaledDeltaTime() {
     return World::current().time().unscaledDeltaTime;
@@ -28,9 +28,12 @@ void Time::SetTimeScale(float scale) {
 float Time::fixedDeltaTime() {
     return World::current().time().fixedDeltaTime;
 }
+float Time::logicDeltaTime() {
+    return World::current().time().logicDeltaTime;
+}
 double Time::time() {
     auto& t = World::current().time();
-    return t.inFixedStep ? t.fixedTime : t.time;
+    return t.inFixedStep ? t.fixedTime : t.inLogicStep ? t.logicTime : t.time;
 }
 double Time::unscaledTime() {
     return World::current().time().unscaledTime;

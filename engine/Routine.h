@@ -18,6 +18,7 @@ enum class WaitKind {
     None,
     NextFrame,
     NextPhysicsStep,
+    NextLogicStep,
     EndOfFrame,
     GameSeconds,
     RealSeconds,
@@ -80,6 +81,10 @@ struct NextFrame : detail::WaitAwaiter {
 // Resumes after the next physics step.
 struct NextPhysicsStep : detail::WaitAwaiter {
     NextPhysicsStep() : WaitAwaiter{{WaitKind::NextPhysicsStep, 0, {}}} {}
+};
+// Resumes after the next logic step, once every behaviour has taken it.
+struct NextLogicStep : detail::WaitAwaiter {
+    NextLogicStep() : WaitAwaiter{{WaitKind::NextLogicStep, 0, {}}} {}
 };
 // Resumes at the end of this frame, after drawing.
 struct EndOfFrame : detail::WaitAwaiter {

@@ -1,6 +1,12 @@
 #pragma once
 // Frame time of the running world: scaled and real frame times, the time scale, the fixed
-// physics step and the elapsed times. Inside a physics step deltaTime() is the fixed step.
+// physics step, the fixed logic step and the elapsed times. Inside a physics step deltaTime() is
+// the physics step, inside a logic step the logic step.
+//
+// The two fixed clocks run on game time, in step with each other: both count from the last
+// RestartFixedSteps, and a physics step due at the same moment as a logic step runs first. So
+// the steps come in the same order whatever the frame rate or time scale; only how many of them
+// a frame holds changes.
 
 namespace engine {
 
@@ -16,6 +22,30 @@ struct TimeState {
     long frameCount = 0;
     bool inFixedStep = false;
     double physicsAccumulator = 0;
+
+    float logicDeltaTime = 1.0f / 60.0f;
+    double logicTime = 0;  // game time of the last logic step
+    double logicAccumulator = 0;
+    // At most this many logic steps in one frame (with the physics steps between them); what is
+    // left waits for the next frames, and more than as much again is dropped, so a slow device
+    // plays the same steps slower instead of falling ever further behind.
+    int maximumLogicSteps = 20;
+    long logicStepCount = 0;  // every logic step since the world began
+    bool inLogicStep = false;
+    // Each clock's steps since the last restart, and the game time they make up: the times
+    // order the two clocks' steps.
+    long physicsIndex = 0;
+    long logicIndex = 0;
+    double physicsSince = 0;
+    double logicSince = 0;
+
+    // Both fixed clocks start again from this moment: the next steps come one step's length of
+    // game time after the start of the frame (if called before its fixed steps, as input is).
+    void RestartFixedSteps() {
+        physicsAccumulator = logicAccumulator = 0;
+        physicsIndex = logicIndex = 0;
+        physicsSince = logicSince = 0;
+    }
 };
 
 class Time {
@@ -25,6 +55,7 @@ class Time {
     static float timeScale();
     static void SetTimeScale(float scale);
     static float fixedDeltaTime();
+    static float logicDeltaTime();
     static double time();
     static double unscaledTime();
     static double realtimeSinceStartup() { return unscaledTime(); }

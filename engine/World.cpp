@@ -74,6 +74,7 @@ World::~World() {
     unstarted_.clear();
     colliders_.clear();
     fixedUpdates_.clear();
+    logicSteps_.clear();
     updates_.clear();
     lateUpdates_.clear();
     active_.reset();
@@ -150,10 +151,12 @@ void World::Unregister(Component* component) {
 
 void World::RebuildPassLists() {
     fixedUpdates_.clear();
+    logicSteps_.clear();
     updates_.clear();
     lateUpdates_.clear();
     for (Behaviour* b : behaviours_) {
         if (b->Has(Component::kFixedUpdate)) fixedUpdates_.push_back(b);
+        if (b->Has(Component::kLogicStep)) logicSteps_.push_back(b);
         if (b->Has(Component::kUpdate)) updates_.push_back(b);
         if (b->Has(Component::kLateUpdate)) lateUpdates_.push_back(b);
     }
@@ -341,6 +344,9 @@ void World::Enqueue(const std::shared_ptr<RoutineState>& state, WaitRequest requ
         case WaitKind::NextPhysicsStep:
             queues_.physics.push_back(state);
             break;
+        case WaitKind::NextLogicStep:
+            queues_.logic.push_back(state);
+            break;
         case WaitKind::EndOfFrame:
             queues_.endOfFrame.push_back(state);
             break;
@@ -368,6 +374,9 @@ void World::ResumeQueue(WaitKind kind) {
         case WaitKind::NextPhysicsStep:
             queue = &queues_.physics;
             break;
+        case WaitKind::NextLogicStep:
+            queue = &queues_.logic;
+            break;
         case WaitKind::EndOfFrame:
             queue = &queues_.endOfFrame;
             break;
@@ -389,8 +398,8 @@ void World::ResumeQueue(WaitKind kind) {
     for (auto& s : batch) {
         if (!RoutineAlive(*s)) continue;
         // The waits checked after Update count from the next frame on, wherever they began.
-        bool due = kind == WaitKind::NextPhysicsStep || kind == WaitKind::EndOfFrame ||
-                   s->enqueuedFrame < time_.frameCount;
+        bool due = kind == WaitKind::NextPhysicsStep || kind == WaitKind::NextLogicStep ||
+                   kind == WaitKind::EndOfFrame || s->enqueuedFrame < time_.frameCount;
         if (!due) {
             queue->push_back(s);
             continue;
@@ -408,8 +417,8 @@ void World::ResumeQueue(WaitKind kind) {
 
 std::size_t World::routineCount() const {
     std::size_t n = 0;
-    for (auto* q : {&queues_.nextFrame, &queues_.physics, &queues_.endOfFrame, &queues_.game,
-                    &queues_.real, &queues_.until})
+    for (auto* q : {&queues_.nextFrame, &queues_.physics, &queues_.logic, &queues_.endOfFrame,
+                    &queues_.game, &queues_.real, &queues_.until})
         for (auto& s : *q) n += RoutineAlive(*s) ? 1 : 0;
     return n;
 }
@@ -455,6 +464,7 @@ template <typename F>
 void World::Dispatch(Component::Callback which, F&& call) {
     if (passListsStale_ && passDepth_ == 0) RebuildPassLists();
     const std::vector<Behaviour*>& list = which == Component::kFixedUpdate ? fixedUpdates_
+                                          : which == Component::kLogicStep ? logicSteps_
                                           : which == Component::kUpdate    ? updates_
                                                                            : lateUpdates_;
     // The list does not change during the pass: new behaviours only mark it stale, and nothing
@@ -496,6 +506,54 @@ void World::PhysicsStep() {
     time_.inFixedStep = false;
 }
 
+void World::LogicStep() {
+    time_.inLogicStep = true;
+    time_.logicTime += time_.logicDeltaTime;
+    ++time_.logicStepCount;
+    Dispatch(Component::kLogicStep,
+             [](Behaviour* b) { Guarded(b, "LogicStep", [b] { b->LogicStep(); }); });
+    ResumeQueue(WaitKind::NextLogicStep);
+    time_.inLogicStep = false;
+}
+
+void World::RunFixedSteps() {
+    TimeState& t = time_;
+    t.physicsAccumulator += t.deltaTime;
+    t.logicAccumulator += t.deltaTime;
+    int logicSteps = 0;
+    while (t.timeScale > 0) {
+        // Which clock is next is decided by the steps' times since the restart, never by the
+        // frame: a physics step due with a logic step goes first, so the rules see the moves.
+        const double physicsAt = t.physicsSince + t.fixedDeltaTime;
+        const double logicAt = t.logicSince + t.logicDeltaTime;
+        if (physicsAt <= logicAt + 1e-9 * logicAt) {
+            if (t.physicsAccumulator < t.fixedDeltaTime - 1e-7) break;
+            t.physicsAccumulator -= t.fixedDeltaTime;
+            t.physicsSince = physicsAt;
+            ++t.physicsIndex;
+            PhysicsStep();
+        } else {
+            if (t.logicAccumulator < t.logicDeltaTime - 1e-7 || logicSteps >= t.maximumLogicSteps)
+                break;
+            t.logicAccumulator -= t.logicDeltaTime;
+            t.logicSince = logicAt;
+            ++t.logicIndex;
+            ++logicSteps;
+            LogicStep();
+        }
+    }
+    // A frame that could not catch up keeps at most one more frame's worth of logic steps; the
+    // time beyond is dropped from both clocks alike.
+    const double kept = t.maximumLogicSteps * static_cast<double>(t.logicDeltaTime);
+    if (t.logicAccumulator > kept) {
+        const double dropped = t.logicAccumulator - kept;
+        t.logicAccumulator = kept;
+        t.physicsAccumulator -= dropped;
+    }
+    if (t.physicsAccumulator < 0) t.physicsAccumulator = 0;
+    if (t.logicAccumulator < 0) t.logicAccumulator = 0;
+}
+
 void World::Step(double realDeltaTime) {
     World* saved = g_current;
     g_current = this;
@@ -520,13 +578,8 @@ void World::Step(double realDeltaTime) {
     // 2. Start.
     RunStarts();
 
-    // 3. Physics steps.
-    time_.physicsAccumulator += time_.deltaTime;
-    while (time_.timeScale > 0 && time_.physicsAccumulator >= time_.fixedDeltaTime - 1e-7) {
-        time_.physicsAccumulator -= time_.fixedDeltaTime;
-        PhysicsStep();
-    }
-    if (time_.physicsAccumulator < 0) time_.physicsAccumulator = 0;
+    // 3. Physics and logic steps.
+    RunFixedSteps();
 
     // 4. Update, then routines and delayed calls, then animators.
     Dispatch(Component::kUpdate, [](Behaviour* b) { Guarded(b, "Update", [b] { b->Update(); }); });

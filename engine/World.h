@@ -6,7 +6,9 @@
 //
 // One frame (World::Step):
 //   1. input (and the UI pointer events)   2. Start of components not started yet
-//   3. physics steps: FixedUpdate, kinematic moves, routines waiting for a physics step
+//   3. the fixed steps of the frame's game time, physics and logic interleaved in time order
+//      (capped per frame): a physics step is FixedUpdate, kinematic moves, routines waiting for a
+//      physics step; a logic step is LogicStep, routines waiting for a logic step
 //   4. Update; routines waiting for the next frame, for time, for a condition; delayed calls;
 //      animators   5. LateUpdate, then the music follows   6. drawing   7. routines waiting for the
 //      end of the frame
@@ -152,7 +154,9 @@ class World {
     void Dispatch(Component::Callback which, F&& call);
     void RebuildPassLists();
     void RunStarts();
+    void RunFixedSteps();
     void PhysicsStep();
+    void LogicStep();
     void ResumeQueue(WaitKind kind);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Enqueue(const std::shared_ptr<RoutineState>& state, WaitRequest request);
@@ -208,7 +212,7 @@ class World {
     // pass (a behaviour made during a pass has not started, so that pass would skip it anyway).
     std::vector<Behaviour*> unstarted_;
     std::vector<Behaviour*> colliders_;
-    std::vector<Behaviour*> fixedUpdates_, updates_, lateUpdates_;
+    std::vector<Behaviour*> fixedUpdates_, logicSteps_, updates_, lateUpdates_;
     bool passListsStale_ = true;
     int passDepth_ = 0;
     std::vector<Ref<GameObject>> destroyQueue_;
@@ -217,8 +221,8 @@ class World {
     std::vector<Ref<Component>> animators_;
 
     struct Queues {
-        std::vector<std::shared_ptr<RoutineState>> nextFrame, physics, endOfFrame, game, real,
-            until;
+        std::vector<std::shared_ptr<RoutineState>> nextFrame, physics, logic, endOfFrame, game,
+            real, until;
     } queues_;
     std::vector<Invocation> invokes_;
 };

@@ -134,7 +134,7 @@ void LaneRecorder::OnDestroy() {
                             engine::Callback<Team>(this, &LaneRecorder::OnGameEnd));
 }
 
-void LaneRecorder::Update() {
+void LaneRecorder::LogicStep() {
     const GameCore* core = core_.get();
     if (!finished_ && core && core->currentState == GameState::Fighting) ObserveAll();
 }
@@ -154,7 +154,7 @@ void LaneRecorder::OnGameEnd(Team) {
 
 void LaneRecorder::Finish() {
     if (finished_) return;
-    // The match ends inside the road manager's step: this frame's outcome is not seen yet.
+    // The match ends inside the road manager's step: this step's outcome is not seen yet.
     ObserveAll();
     texts_ = Texts();
     finished_ = true;

@@ -53,7 +53,7 @@ std::string LaneText(const LaneLog& log, bool twoPlayers);
 
 class LaneRecorder : public engine::Behaviour {
   public:
-    // After the road manager's logic step of the same frame.
+    // After the road manager in every logic step.
     int ExecutionOrder() const override { return 20; }
 
     // Each lane's text, in lane order; fixed when the match ends (before that, from what was
@@ -69,7 +69,7 @@ class LaneRecorder : public engine::Behaviour {
 
   protected:
     void Start() override;
-    void Update() override;
+    void LogicStep() override;
     void OnDestroy() override;
 
   private:

@@ -102,9 +102,9 @@ std::string Encode(const MatchCode& code, std::uint16_t digest) {
     }
     if (code.started) {
         w.Put(0, 5);
-        if (code.fightFrames) {
+        if (code.fightSteps) {
             w.Put(kFightStoppedMarker, 3);
-            w.Put(static_cast<std::uint64_t>(std::clamp(*code.fightFrames, 0, 0xffff)), 16);
+            w.Put(static_cast<std::uint64_t>(std::clamp(*code.fightSteps, 0, 0xffff)), 16);
         } else {
             w.Put(kFightEndedMarker, 3);
         }
@@ -174,7 +174,7 @@ std::variant<MatchCode, CodeError> Decode(std::string_view text, std::uint16_t d
             code.started = true;
             if (lane == kFightStoppedMarker) {
                 if (r.left() < 16) return CodeError{"the match code ends inside a move"};
-                code.fightFrames = static_cast<int>(r.Take(16));
+                code.fightSteps = static_cast<int>(r.Take(16));
             } else if (lane != kFightEndedMarker) {
                 return CodeError{fmt::format("move {} of the match code is not a move", n)};
             }

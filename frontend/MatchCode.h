@@ -48,8 +48,9 @@ struct MatchCode {
     std::uint64_t randomState = 0;
     std::vector<Move> moves;
     bool started = false;
-    // Started and stopped this many frames into the fight (empty: played to the end).
-    std::optional<int> fightFrames;
+    // Started and stopped this many logic steps (1/60 s of game time each) into the fight (empty:
+    // played to the end); the same on any device, whatever its frame rate.
+    std::optional<int> fightSteps;
     bool operator==(const MatchCode&) const = default;
 };
 

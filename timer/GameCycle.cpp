@@ -7,7 +7,7 @@ namespace MyTimer {
 
 namespace {
 constexpr EInvokeMode kModes[] = {EInvokeMode::FixedUpdate, EInvokeMode::Update,
-                                  EInvokeMode::LateUpdate};
+                                  EInvokeMode::LateUpdate, EInvokeMode::LogicStep};
 }
 
 namespace {
@@ -36,6 +36,7 @@ void GameCycle::Awake() {
         temp.try_emplace(mode);
     }
     StartRoutine(DelayAttach());
+    StartRoutine(DelayAttachLogic());
 }
 
 void GameCycle::Invoke(EInvokeMode mode) {
@@ -45,6 +46,9 @@ void GameCycle::Invoke(EInvokeMode mode) {
 
 void GameCycle::FixedUpdate() {
     Invoke(EInvokeMode::FixedUpdate);
+}
+void GameCycle::LogicStep() {
+    Invoke(EInvokeMode::LogicStep);
 }
 void GameCycle::Update() {
     Invoke(EInvokeMode::Update);
@@ -62,14 +66,25 @@ void GameCycle::RemoveFromGameCycle(EInvokeMode mode, const engine::Callback<>& 
     if (auto it = temp.find(mode); it != temp.end()) it->second.Remove(callBack);
 }
 
+void GameCycle::Attach(EInvokeMode mode) {
+    engine::CallbackList<>& pending = temp[mode];
+    if (pending.Empty()) return;
+    cycle[mode].Append(pending);
+    pending.Clear();
+}
+
 engine::Routine GameCycle::DelayAttach() {
     for (;;) {
-        for (auto& [mode, pending] : temp) {
-            if (pending.Empty()) continue;
-            cycle[mode].Append(pending);
-            pending.Clear();
-        }
+        for (EInvokeMode mode : kModes)
+            if (mode != EInvokeMode::LogicStep) Attach(mode);
         co_await engine::EndOfFrame{};
+    }
+}
+
+engine::Routine GameCycle::DelayAttachLogic() {
+    for (;;) {
+        Attach(EInvokeMode::LogicStep);
+        co_await engine::NextLogicStep{};
     }
 }
 

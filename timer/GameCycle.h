@@ -1,6 +1,8 @@
 #pragma once
 // GameCycle: the scene component that drives the timers. Timers add their step here; a step
-// added during a frame becomes active at the end of that frame, so it first runs in the next one.
+// added during a frame becomes active at the end of that frame, so it first runs in the next one;
+// a step on the logic clock becomes active at the end of the logic step it was added in (or that
+// followed), so it first runs in the next logic step.
 // The driver lives in the active scene as "GameCycleForTimer" and is destroyed with that scene.
 #include <cstdint>
 #include <map>
@@ -13,7 +15,12 @@
 namespace MyTimer {
 
 // Dispatch slots of the timer driver (distinct from the global game cycle's modes).
-enum class EInvokeMode : std::int32_t { FixedUpdate = 0, Update = 1, LateUpdate = 2 };
+enum class EInvokeMode : std::int32_t {
+    FixedUpdate = 0,
+    Update = 1,
+    LateUpdate = 2,
+    LogicStep = 3
+};
 
 class GameCycle : public engine::Behaviour {
   public:
@@ -23,6 +30,7 @@ class GameCycle : public engine::Behaviour {
 
     void Awake() override;
     void FixedUpdate() override;
+    void LogicStep() override;
     void Update() override;
     void LateUpdate() override;
 
@@ -32,8 +40,11 @@ class GameCycle : public engine::Behaviour {
     void RemoveFromGameCycle(EInvokeMode mode, const engine::Callback<>& callBack);
 
   private:
-    // Moves the pending callbacks into the active lists now and at the end of every frame.
+    // Moves the pending callbacks into the active lists now and at the end of every frame (of
+    // every logic step for the logic clock's).
     engine::Routine DelayAttach();
+    engine::Routine DelayAttachLogic();
+    void Attach(EInvokeMode mode);
     void Invoke(EInvokeMode mode);
 
     std::map<EInvokeMode, engine::CallbackList<>> cycle;

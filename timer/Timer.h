@@ -1,13 +1,16 @@
 #pragma once
-// Timer<TValue, TLerp>: a plain object that, while running, advances its clock once per frame
-// (driven by GameCycle), computes its value from Origin, Target and its value function, and
-// raises OnTick, OnPause, OnResume and OnComplete. Every timer kind derives from it.
+// Timer<TValue, TLerp>: a plain object that, while running, advances its clock (driven by
+// GameCycle), computes its value from Origin, Target and its value function, and raises OnTick,
+// OnPause, OnResume and OnComplete. Every timer kind derives from it.
 //
 // A running timer is held by the driver until it pauses or completes. Destroying a timer detaches
 // it; callbacks may destroy the timer that raised them (the step stops touching it at once).
 // A timer made while no engine world runs has no driver: it works as a plain object but never
-// steps. Timers step in the frame update; a timer started in frame N first steps in frame N+1
-// (one started between frames, as tests do, in the second frame after).
+// steps. A timer of game time steps on the fixed logic clock, so its count does not depend on the
+// frame rate: one started in (or before) logic step N first steps in step N+1. A timer of real
+// time steps in the frame update: one started in frame N first steps in frame N+1. (At 60 frames
+// per second both mean: one started between frames, as tests do, first steps in the second frame
+// after.)
 #include <concepts>
 #include <memory>
 #include <string>
@@ -166,7 +169,8 @@ class Timer : public engine::Object {
         if (completed) OnComplete.Invoke();
     }
 
-    // One step, called by the driver once per frame while the timer runs.
+    // One step, called by the driver in every logic step (a real-time timer: every frame) while
+    // the timer runs.
     void Update() {
         auto alive = LifeToken();
         time_ += unscaled ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
@@ -182,11 +186,12 @@ class Timer : public engine::Object {
   private:
     // The step as the driver holds it: equal for the same timer, so removal matches.
     engine::Callback<> Step() { return engine::Callback<>(this, &Timer::Update); }
+    EInvokeMode Mode() const { return unscaled ? EInvokeMode::Update : EInvokeMode::LogicStep; }
     void AttachToGameCycle() {
-        if (GameCycle* gc = gameCycle.get()) gc->AttachToGameCycle(EInvokeMode::Update, Step());
+        if (GameCycle* gc = gameCycle.get()) gc->AttachToGameCycle(Mode(), Step());
     }
     void RemoveFromGameCycle() {
-        if (GameCycle* gc = gameCycle.get()) gc->RemoveFromGameCycle(EInvokeMode::Update, Step());
+        if (GameCycle* gc = gameCycle.get()) gc->RemoveFromGameCycle(Mode(), Step());
     }
     // The value is computed only when someone listens.
     void Raise(const engine::CallbackList<TValue>& event) const {

@@ -50,13 +50,13 @@ void ExpectSame(const MatchCode& a, const MatchCode& b) {
         EXPECT_EQ(a.moves[i].lane, b.moves[i].lane) << i;
     }
     EXPECT_EQ(a.started, b.started);
-    EXPECT_EQ(a.fightFrames, b.fightFrames);
+    EXPECT_EQ(a.fightSteps, b.fightSteps);
 }
 
 TEST(MatchCode, WhatACodeHoldsComesBackFromItsText) {
     MatchCode ended = Sample();
     MatchCode stopped = Sample();
-    stopped.fightFrames = 150;
+    stopped.fightSteps = 150;
     MatchCode shopping = Sample();
     shopping.started = false;
     shopping.mode = Mode::Random;

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for the timer tests: a headless world, a recorder of timer events in the order they
-// were raised, and a behaviour that runs an action inside a frame's Update.
+// were raised, and a behaviour that runs an action inside a frame's Update or a logic step.
 #include <fmt/format.h>
 
 #include <functional>
@@ -13,6 +13,16 @@
 #include "engine/headless/HeadlessBackend.h"
 
 namespace MyTimer::testing {
+
+// Frames of `seconds` from now on, each one logic step of the same length and counted in full
+// (the engine caps a frame's catch-up), so that a test can reason in whole steps.
+inline void StepsOf(engine::headless::HeadlessRunner& runner, double seconds) {
+    engine::TimeState& time = runner.world().time();
+    time.maximumDeltaTime = 1000;
+    time.logicDeltaTime = static_cast<float>(seconds);
+    time.RestartFixedSteps();
+    runner.SetFrameTime(seconds);
+}
 
 // Records "tick", "pause", "resume" and "complete" as the timer raises them.
 struct EventLog {
@@ -30,11 +40,20 @@ struct EventLog {
     }
 };
 
-// Runs `action` once, in the Update of the next frame.
+// Runs `action` once, in the Update of the next frame, or (inLogicStep) in its logic step.
 class InFrame : public engine::Behaviour {
   public:
     std::function<void()> action;
+    bool inLogicStep = false;
+    void LogicStep() override {
+        if (inLogicStep) Run();
+    }
     void Update() override {
+        if (!inLogicStep) Run();
+    }
+
+  private:
+    void Run() {
         if (!action) return;
         auto a = std::move(action);
         action = nullptr;
@@ -42,8 +61,10 @@ class InFrame : public engine::Behaviour {
     }
 };
 
-inline InFrame* MakeInFrame() {
-    return engine::GameObject::Create("InFrame")->AddComponent<InFrame>();
+inline InFrame* MakeInFrame(bool inLogicStep = false) {
+    auto* f = engine::GameObject::Create("InFrame")->AddComponent<InFrame>();
+    f->inLogicStep = inLogicStep;
+    return f;
 }
 
 }  // namespace MyTimer::testing

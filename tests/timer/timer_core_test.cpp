@@ -1,6 +1,6 @@
 // The timer core and its driver, stepped through real headless frames: when the first step
-// comes, the order of the events, pausing and restarting, time scale, dispatch snapshots, the
-// driver's life with its scene, and timers destroyed while they run.
+// comes, the order of the events, pausing and restarting, time scale and frame rate, dispatch
+// snapshots, the driver's life with its scene, and timers destroyed while they run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,20 +30,19 @@ struct Probe : Base {
 class TimerCore : public ::testing::Test {
   protected:
     test_support::Runner runner;
-    // Lets single frames be longer than the engine's default catch-up limit.
+    void SetStep(float seconds) { testing::StepsOf(runner, seconds); }
     void FrameOf(float seconds) {
-        runner.world().time().maximumDeltaTime = 10;
-        runner.SetFrameTime(seconds);
+        SetStep(seconds);
         runner.Frame();
     }
 };
 
-TEST_F(TimerCore, StartedInAFrameStepsFromTheNextFrameAndCompletesTickPauseComplete) {
+TEST_F(TimerCore, StartedInAStepStepsFromTheNextStepAndCompletesTickPauseComplete) {
     TimerOnly timer;
     EventLog log;
     std::vector<float> tickTimes;
     timer.OnTick.Add(engine::Callback<float>([&](float t) { tickTimes.push_back(t); }));
-    testing::MakeInFrame()->action = [&] {
+    testing::MakeInFrame(true)->action = [&] {
         timer.Initialize(1.0f);
         log.Watch(timer);  // after the start, so only steps are recorded
     };
@@ -172,6 +171,26 @@ TEST_F(TimerCore, UnpausingACompletedTimerCompletesAgainWithoutAnotherOnComplete
     EXPECT_TRUE(timer.Paused());
 }
 
+// Started outside a logic step (in a frame's Update, or between frames), a timer of game time is
+// attached by the next logic step and takes the one after: where the frame boundaries fall does
+// not move its steps.
+TEST_F(TimerCore, StartedOutsideAStepStepsFromTheSecondStepAfterAtEveryFrameRate) {
+    for (int fps : {30, 60, 144}) {
+        test_support::Runner r({}, 1.0 / fps);
+        TimerOnly timer;
+        testing::MakeInFrame()->action = [&] { timer.Initialize(10.0f); };
+        r.Frame();  // Start, then the Update that starts the timer
+        const long startedAt = r.world().time().logicStepCount;
+        r.RunUntil([&] { return timer.Time() > 0; }, 10);
+        EXPECT_EQ(r.world().time().logicStepCount - startedAt, 2) << fps << " fps";
+        EXPECT_FLOAT_EQ(timer.Time(), 1.0f / 60) << fps << " fps";
+        // A second of game time is 60 steps of the timer's clock at any frame rate.
+        const long before = r.world().time().logicStepCount;
+        r.Frames(fps);
+        EXPECT_EQ(r.world().time().logicStepCount - before, 60) << fps << " fps";
+    }
+}
+
 TEST_F(TimerCore, TimeScaleZeroStopsScaledTimersButNotUnscaledOnes) {
     CountdownTimer scaled(false);
     CountdownTimer unscaled(true);
@@ -182,13 +201,14 @@ TEST_F(TimerCore, TimeScaleZeroStopsScaledTimersButNotUnscaledOnes) {
     runner.Frame();
     engine::Time::SetTimeScale(0);
     runner.Frames(6);
-    EXPECT_EQ(scaledTicks, 6);  // still ticking, not advancing
+    EXPECT_EQ(scaledTicks, 0);  // no logic steps while paused
     EXPECT_EQ(scaled.Time(), 0.0f);
     EXPECT_FLOAT_EQ(unscaled.Time(), 6.0f / 60);
     EXPECT_FLOAT_EQ(unscaled.Current(), 5.0f - 6.0f / 60);
 
     engine::Time::SetTimeScale(2);
-    runner.Frame();
+    runner.Frame();  // two logic steps of 1/60 s
+    EXPECT_EQ(scaledTicks, 2);
     EXPECT_FLOAT_EQ(scaled.Time(), 2.0f / 60);
     EXPECT_FLOAT_EQ(unscaled.Time(), 7.0f / 60);
 }
@@ -258,7 +278,7 @@ TEST_F(TimerCore, RepeatingTimerCarriesTheOvershootAndTheOwnerSeesTheRestartedSt
     EXPECT_NEAR(ticks[1], 0.8f, 1e-5f);
 }
 
-TEST_F(TimerCore, AtMostOneCompletionPerFrameHoweverLongTheFrame) {
+TEST_F(TimerCore, AtMostOneCompletionPerStepHoweverLongTheStep) {
     RepeatTimer timer;
     timer.Initialize(0.1f);
     int completions = 0;
@@ -290,10 +310,10 @@ TEST_F(TimerCore, PercentRules) {
 }
 
 TEST_F(TimerCore, TimerKindValuesIncludingTheOvershoot) {
-    // Duration 0.03 s stepped by one 0.05 s frame: the completing step overshoots by 0.02 s.
+    // Duration 0.03 s stepped by one 0.05 s step: the completing step overshoots by 0.02 s.
+    SetStep(0.05f);
     auto run = [&](auto& timer) {
         timer.Initialize(0.03f);
-        runner.SetFrameTime(0.05);
         runner.Frames(2);
         EXPECT_TRUE(timer.Completed());
         return timer.Current();
@@ -317,7 +337,7 @@ TEST_F(TimerCore, InfiniteTimerOnlyCountsUpWithoutCompleting) {
     runner.Frames(3);
     EXPECT_EQ(clock.Time(), 0.0f);
     clock.Restart();
-    runner.SetFrameTime(0.25);
+    SetStep(0.25f);
     runner.Frames(41);
     EXPECT_FLOAT_EQ(clock.Time(), 10.0f);
     EXPECT_LT(clock.Percent(), 1e-30f);  // 10 s of the largest float

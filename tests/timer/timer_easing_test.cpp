@@ -139,6 +139,7 @@ TEST(TimerEasing, EasedValueFunctionsHoldAtTheEndsWhileTheCurveOvershoots) {
 
 class TimerEaseTimers : public ::testing::Test {
   protected:
+    TimerEaseTimers() { testing::StepsOf(runner, 0.25); }
     test_support::Runner runner{{}, 0.25};
 };
 

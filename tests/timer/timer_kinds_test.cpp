@@ -99,8 +99,8 @@ TEST(TimerLerps, BezierByDeCasteljau) {
 
 class TimerKinds : public ::testing::Test {
   protected:
-    // Frames up to 10 s long count in full (the engine caps catch-up at 1/3 s by default).
-    TimerKinds() { runner.world().time().maximumDeltaTime = 10; }
+    // Every frame is one logic step, up to 10 s long.
+    TimerKinds() { testing::StepsOf(runner, 0.25); }
     test_support::Runner runner{{}, 0.25};
 };
 
@@ -166,7 +166,7 @@ TEST_F(TimerKinds, SineWaveAngleAmplitudeAndPhase) {
 }
 
 TEST_F(TimerKinds, FixedDurationRepeationJudgesAtIntervalsAndExtendsWhileRunning) {
-    runner.SetFrameTime(1.0);
+    testing::StepsOf(runner, 1.0);
     FixedDurationRepeation judge;
     std::vector<float> judgedAt;
     judge.OnJudge.Add(engine::Callback<>([&] { judgedAt.push_back(judge.Time()); }));
@@ -191,12 +191,12 @@ TEST_F(TimerKinds, FixedDurationRepeationJudgesAtIntervalsAndExtendsWhileRunning
     int judgements = 0;
     coarse.OnJudge.Add(engine::Callback<>([&] { ++judgements; }));
     coarse.Initialize(100, 1);
-    runner.SetFrameTime(0.3);
+    testing::StepsOf(runner, 0.3);
     runner.Frame();
-    runner.SetFrameTime(5.0);
+    testing::StepsOf(runner, 5.0);
     runner.Frame();
     EXPECT_EQ(judgements, 1);
-    runner.SetFrameTime(0.01);
+    testing::StepsOf(runner, 0.01);
     runner.Frames(3);
     EXPECT_EQ(judgements, 4);
 }

@@ -17,6 +17,7 @@ namespace {
 
 class TimerTypeWriter : public ::testing::Test {
   protected:
+    TimerTypeWriter() { testing::StepsOf(runner, 0.125); }
     test_support::Runner runner{{}, 0.125};
 
     // Every text the typewriter showed when it paused, and how often it completed.
