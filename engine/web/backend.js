@@ -130,6 +130,8 @@ var FiveLanesWeb = (function () {
       pointer(0, e);
     });
     const up = (e) => {
+      // Phone browsers grant sound to the end of a touch, not always to its start.
+      unlockAudio();
       if (e.pointerId !== pointerId) return;
       pointerId = null;
       pointer(0, e);

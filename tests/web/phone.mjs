@@ -70,6 +70,9 @@ process.exit(await S.run(async ({server, browser}) => {
   S.check(scrolled[0] === 0 && scrolled[1] === 0 && scrolled[2] === 1, 'the page moved: ' + scrolled);
 
   // Sound waits for the first touch (the tap above).
+  // Resuming the audio context is asynchronous: give it a moment.
+  await page.waitForFunction(() => FiveLanesWeb.audioState() === 'running', null, {timeout: 5000})
+      .catch(() => {});
   const audio = await page.evaluate(() => FiveLanesWeb.audioState());
   S.check(audio === 'running', 'sound did not start after the first touch: ' + audio);
   await page.waitForFunction(() => FiveLanesWeb.voiceCount() > 0, null, {timeout: 5000})
