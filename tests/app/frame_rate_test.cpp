@@ -101,8 +101,13 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 }
 
 TEST(FrameRate, RandomLegalScriptsPlayTheSameAtEveryFrameRate) {
-    // FIVELANES_FRAME_RATE_SCRIPTS sets how many (200 by default).
+    // FIVELANES_FRAME_RATE_SCRIPTS sets how many (200 by default; 40 under the sanitizers, which
+    // make a match some twenty times slower).
+#if defined(__SANITIZE_ADDRESS__)
+    int count = 40;
+#else
     int count = 200;
+#endif
     if (const char* env = std::getenv("FIVELANES_FRAME_RATE_SCRIPTS")) count = std::atoi(env);
     const auto catalogue = fivelanes::lab::Catalogue::Load(FIVELANES_ASSETS_DIR, {});
 
