@@ -73,13 +73,13 @@ bool LevelsTable::Ordered(std::size_t player) const {
     return StrictlyRising(row);
 }
 
-LevelsTable MeasureLevels(const LabContext& ctx, const std::vector<PlayerSpec>& players) {
+LevelsTable MeasureLevels(const LabContext& ctx, const std::vector<PlayerPlan>& players) {
     const std::size_t seeds = static_cast<std::size_t>(ctx.options.seeds);
     const std::size_t perPlayer = kLevels.size() * seeds;
     auto results = RunJobs(
         players.size() * perPlayer,
         [&](std::size_t i) {
-            const PlayerSpec& p = players[i / perPlayer];
+            const PlayerPlan& p = players[i / perPlayer];
             const AI::AIMode level = kLevels[(i % perPlayer) / seeds];
             const std::uint64_t seed = ctx.options.seed0 + i % seeds;
             return ctx.Play(PlayMode::Computer, level, seed,
@@ -87,7 +87,7 @@ LevelsTable MeasureLevels(const LabContext& ctx, const std::vector<PlayerSpec>& 
         },
         ctx.options.workers, "levels");
     LevelsTable t;
-    for (const PlayerSpec& p : players) t.players.push_back(p.name);
+    for (const PlayerPlan& p : players) t.players.push_back(p.name);
     t.computer.resize(players.size());
     for (std::size_t i = 0; i < results.size(); ++i)
         t.computer[i / perPlayer][(i % perPlayer) / seeds].Add(results[i].finished,
@@ -123,7 +123,7 @@ std::string LevelsSvg(const LevelsTable& t) {
     return BarsSvg("The computer's wins at each level, per player (95% intervals)", groups);
 }
 
-Tally MeasureFirstMover(const LabContext& ctx, const PlayerSpec& player) {
+Tally MeasureFirstMover(const LabContext& ctx, const PlayerPlan& player) {
     auto results = RunJobs(
         static_cast<std::size_t>(ctx.options.seeds),
         [&](std::size_t i) {
@@ -159,7 +159,7 @@ int RunLab(const std::string& command, const LabOptions& options, std::ostream& 
         return *p;
     };
     if (command == "levels") {
-        std::vector<PlayerSpec> players;
+        std::vector<PlayerPlan> players;
         for (const std::string& name : ReferencePlayers()) players.push_back(parse(name));
         for (const std::string& name : options.players) players.push_back(parse(name));
         out << fmt::format("levels: {} paired seeds from {}\n", options.seeds, options.seed0);

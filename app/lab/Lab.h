@@ -62,7 +62,7 @@ struct LevelsTable {
     bool Ordered(std::size_t player) const;
 };
 std::vector<std::string> ReferencePlayers();
-LevelsTable MeasureLevels(const LabContext& ctx, const std::vector<PlayerSpec>& players);
+LevelsTable MeasureLevels(const LabContext& ctx, const std::vector<PlayerPlan>& players);
 void PrintLevels(const LevelsTable& t, std::ostream& out);
 std::string LevelsSvg(const LevelsTable& t);
 
@@ -97,7 +97,7 @@ std::string KindsSvg(const KindsTable& t);
 
 // Candidates against one level, best first.
 struct SearchEntry {
-    PlayerSpec player;
+    PlayerPlan player;
     Tally tally;  // the player's side
 };
 std::vector<SearchEntry> Search(const LabContext& ctx);
@@ -105,7 +105,7 @@ void PrintSearch(const std::vector<SearchEntry>& best, AI::AIMode level, std::os
 std::string SearchSvg(const std::vector<SearchEntry>& best, AI::AIMode level);
 
 // Two-player matches with the same player on both sides: team A's tally (A moves first).
-Tally MeasureFirstMover(const LabContext& ctx, const PlayerSpec& player);
+Tally MeasureFirstMover(const LabContext& ctx, const PlayerPlan& player);
 void PrintFirstMover(const Tally& a, const std::string& player, std::ostream& out);
 
 // `fivelanes lab COMMAND`: runs it, prints the table, writes the picture if asked.

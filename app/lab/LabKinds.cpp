@@ -40,8 +40,8 @@ double Mean(const std::vector<double>& v) {
 
 JobResult PlayDuel(const LabContext& ctx, EHorse filler, EHorse a, EHorse b, int lane,
                    std::uint64_t seed) {
-    PlayerSpec pa{PlayerSpec::Kind::Build, DuelBuild(filler, a, lane), ""};
-    PlayerSpec pb{PlayerSpec::Kind::Build, DuelBuild(filler, b, lane), ""};
+    PlayerPlan pa{PlayerPlan::Kind::Build, DuelBuild(filler, a, lane), ""};
+    PlayerPlan pb{PlayerPlan::Kind::Build, DuelBuild(filler, b, lane), ""};
     return ctx.Play(PlayMode::TwoPlayers, AI::AIMode::Easy, seed,
                     BothSides(MakePlayer(pa, Team::A, seed, ctx.catalogue),
                               MakePlayer(pb, Team::B, seed, ctx.catalogue)));

@@ -306,28 +306,28 @@ int BuildPrice(const std::vector<Placement>& build, const Catalogue& catalogue) 
     return sum;
 }
 
-std::optional<PlayerSpec> ParsePlayer(const std::string& text, const Catalogue& catalogue,
+std::optional<PlayerPlan> ParsePlayer(const std::string& text, const Catalogue& catalogue,
                                       std::string* error) {
-    PlayerSpec spec;
-    spec.name = text;
+    PlayerPlan plan;
+    plan.name = text;
     if (text == "greedy") {
-        spec.kind = PlayerSpec::Kind::Greedy;
-        return spec;
+        plan.kind = PlayerPlan::Kind::Greedy;
+        return plan;
     }
     if (text == "random") {
-        spec.kind = PlayerSpec::Kind::Random;
-        return spec;
+        plan.kind = PlayerPlan::Kind::Random;
+        return plan;
     }
     std::string list;
     if (text == "mixed") {
         // One kind of every price, and two cheap ones: ten coins.
-        spec.kind = PlayerSpec::Kind::Build;
+        plan.kind = PlayerPlan::Kind::Build;
         list = "初级骑士,中级骑士,飓风,高级骑士,教官";
     } else if (text.rfind("build:", 0) == 0) {
-        spec.kind = PlayerSpec::Kind::Build;
+        plan.kind = PlayerPlan::Kind::Build;
         list = text.substr(6);
     } else if (text.rfind("answer:", 0) == 0) {
-        spec.kind = PlayerSpec::Kind::Answer;
+        plan.kind = PlayerPlan::Kind::Answer;
         list = text.substr(7);
     } else {
         if (error)
@@ -342,23 +342,23 @@ std::optional<PlayerSpec> ParsePlayer(const std::string& text, const Catalogue& 
             if (error) *error = fmt::format("{} is not in the catalogue", ToText(p.kind));
             return std::nullopt;
         }
-    spec.build = *build;
-    return spec;
+    plan.build = *build;
+    return plan;
 }
 
-MovePolicy MakePlayer(const PlayerSpec& spec, Team side, std::uint64_t seed,
+MovePolicy MakePlayer(const PlayerPlan& plan, Team side, std::uint64_t seed,
                       const Catalogue& catalogue) {
     // Each side's draws start from its own mix of the match seed.
     const std::uint64_t own = Draws(seed * 2 + static_cast<std::uint64_t>(side)).Next();
-    switch (spec.kind) {
-        case PlayerSpec::Kind::Greedy:
+    switch (plan.kind) {
+        case PlayerPlan::Kind::Greedy:
             return GreedyPlayer(side, own, catalogue);
-        case PlayerSpec::Kind::Random:
+        case PlayerPlan::Kind::Random:
             return RandomPlayer(side, own, catalogue);
-        case PlayerSpec::Kind::Build:
-            return BuildPlayer(side, spec.build, false, catalogue);
-        case PlayerSpec::Kind::Answer:
-            return BuildPlayer(side, spec.build, true, catalogue);
+        case PlayerPlan::Kind::Build:
+            return BuildPlayer(side, plan.build, false, catalogue);
+        case PlayerPlan::Kind::Answer:
+            return BuildPlayer(side, plan.build, true, catalogue);
     }
     return {};
 }

@@ -29,7 +29,7 @@ struct Placement {
     int lane = 0;
 };
 
-struct PlayerSpec {
+struct PlayerPlan {
     enum class Kind {
         Build,   // buys `build` in order, each on its lane
         Answer,  // buys the kinds of `build`, but puts one that beats a revealed horse there
@@ -44,17 +44,17 @@ struct PlayerSpec {
 // "greedy", "random", "mixed" (a fixed build of every price), "build:K1,K2,..." or
 // "answer:K1,K2,..." where each K is a kind, optionally "@LANE"; kinds without a lane take the
 // lowest lanes still unused, in order. Empty with a message on a malformed text.
-std::optional<PlayerSpec> ParsePlayer(const std::string& text, const Catalogue& catalogue,
+std::optional<PlayerPlan> ParsePlayer(const std::string& text, const Catalogue& catalogue,
                                       std::string* error = nullptr);
 // The text ParsePlayer reads back.
 std::string BuildText(const std::vector<Placement>& build);
 // The total price of a build.
 int BuildPrice(const std::vector<Placement>& build, const Catalogue& catalogue);
 
-// The moves of `spec` for `side` in one match; `seed` feeds the player's own draws (never the
+// The moves of `plan` for `side` in one match; `seed` feeds the player's own draws (never the
 // game's, so the match replays from its script). Asked while it is another side's turn, it
 // returns nothing.
-MovePolicy MakePlayer(const PlayerSpec& spec, Team side, std::uint64_t seed,
+MovePolicy MakePlayer(const PlayerPlan& plan, Team side, std::uint64_t seed,
                       const Catalogue& catalogue);
 
 // Both sides of a two-player match, each with its own player.

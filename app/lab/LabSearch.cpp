@@ -70,16 +70,16 @@ std::vector<Placement> Mutate(std::vector<Placement> build, Draws& d, const Cata
     return build;
 }
 
-PlayerSpec Spec(PlayerSpec::Kind kind, std::vector<Placement> build) {
-    PlayerSpec p;
+PlayerPlan PlanOf(PlayerPlan::Kind kind, std::vector<Placement> build) {
+    PlayerPlan p;
     p.kind = kind;
-    p.name = (kind == PlayerSpec::Kind::Answer ? "answer:" : "build:") + BuildText(build);
+    p.name = (kind == PlayerPlan::Kind::Answer ? "answer:" : "build:") + BuildText(build);
     p.build = std::move(build);
     return p;
 }
 
 // Plays every candidate on `seeds` seeds from `seed0`; returns the candidates best first.
-std::vector<SearchEntry> Round(const LabContext& ctx, const std::vector<PlayerSpec>& players,
+std::vector<SearchEntry> Round(const LabContext& ctx, const std::vector<PlayerPlan>& players,
                                int seeds, std::uint64_t seed0, const std::string& label) {
     const std::size_t s = static_cast<std::size_t>(seeds);
     auto results = RunJobs(
@@ -91,7 +91,7 @@ std::vector<SearchEntry> Round(const LabContext& ctx, const std::vector<PlayerSp
         },
         ctx.options.workers, label);
     std::vector<SearchEntry> entries;
-    for (const PlayerSpec& p : players) entries.push_back({p, {}});
+    for (const PlayerPlan& p : players) entries.push_back({p, {}});
     for (std::size_t i = 0; i < results.size(); ++i)
         entries[i / s].tally.Add(results[i].finished, results[i].Winner(), Team::A);
     std::stable_sort(entries.begin(), entries.end(),
@@ -106,13 +106,13 @@ std::vector<SearchEntry> Round(const LabContext& ctx, const std::vector<PlayerSp
 std::vector<SearchEntry> Search(const LabContext& ctx) {
     const Catalogue& cat = ctx.catalogue;
     Draws d(ctx.options.seed0 * 7919 + static_cast<std::uint64_t>(ctx.options.level));
-    std::vector<PlayerSpec> players;
+    std::vector<PlayerPlan> players;
     std::set<std::string> seen;
-    auto add = [&](PlayerSpec p) {
-        if (BuildPrice(p.build, cat) > kCoins && p.kind != PlayerSpec::Kind::Greedy) return;
+    auto add = [&](PlayerPlan p) {
+        if (BuildPrice(p.build, cat) > kCoins && p.kind != PlayerPlan::Kind::Greedy) return;
         if (seen.insert(p.name).second) players.push_back(std::move(p));
     };
-    PlayerSpec greedy;
+    PlayerPlan greedy;
     greedy.name = "greedy";
     add(greedy);
     // Five of a kind, for every kind ten coins buy five of.
@@ -120,31 +120,31 @@ std::vector<SearchEntry> Search(const LabContext& ctx) {
         if (k.price * kLaneCount <= kCoins) {
             std::vector<Placement> b;
             for (int lane = 1; lane <= kLaneCount; ++lane) b.push_back({k.type, lane});
-            add(Spec(PlayerSpec::Kind::Build, b));
+            add(PlanOf(PlayerPlan::Kind::Build, b));
         }
     while (static_cast<int>(players.size()) < ctx.options.candidates) {
         auto b = RandomBuild(d, cat);
-        add(Spec(d.Below(3) == 0 ? PlayerSpec::Kind::Answer : PlayerSpec::Kind::Build, b));
+        add(PlanOf(d.Below(3) == 0 ? PlayerPlan::Kind::Answer : PlayerPlan::Kind::Build, b));
     }
     const std::uint64_t seed0 = ctx.options.seed0;
     auto first = Round(ctx, players, 40, seed0, "search 1/3");
     // The best fifth, each with a changed copy of itself.
-    std::vector<PlayerSpec> next;
+    std::vector<PlayerPlan> next;
     seen.clear();
     const std::size_t keep = std::max<std::size_t>(4, first.size() / 5);
     for (std::size_t i = 0; i < first.size() && i < keep; ++i) {
         if (seen.insert(first[i].player.name).second) next.push_back(first[i].player);
-        if (first[i].player.kind == PlayerSpec::Kind::Greedy) continue;
-        PlayerSpec m = Spec(first[i].player.kind, Mutate(first[i].player.build, d, cat));
+        if (first[i].player.kind == PlayerPlan::Kind::Greedy) continue;
+        PlayerPlan m = PlanOf(first[i].player.kind, Mutate(first[i].player.build, d, cat));
         if (BuildPrice(m.build, cat) <= kCoins && seen.insert(m.name).second) next.push_back(m);
-        PlayerSpec other =
-            Spec(first[i].player.kind == PlayerSpec::Kind::Build ? PlayerSpec::Kind::Answer
-                                                                 : PlayerSpec::Kind::Build,
-                 first[i].player.build);
+        PlayerPlan other =
+            PlanOf(first[i].player.kind == PlayerPlan::Kind::Build ? PlayerPlan::Kind::Answer
+                                                                   : PlayerPlan::Kind::Build,
+                   first[i].player.build);
         if (seen.insert(other.name).second) next.push_back(other);
     }
     auto second = Round(ctx, next, 100, seed0, "search 2/3");
-    std::vector<PlayerSpec> finalists;
+    std::vector<PlayerPlan> finalists;
     const std::size_t finals = static_cast<std::size_t>(std::max(1, ctx.options.top * 3));
     for (std::size_t i = 0; i < second.size() && i < finals; ++i)
         finalists.push_back(second[i].player);

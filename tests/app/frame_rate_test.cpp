@@ -38,8 +38,8 @@ std::string MakeScript(std::uint64_t seed, const fivelanes::lab::Catalogue& cata
     setup.mode =
         draws.Below(2) == 0 ? fivelanes::PlayMode::TwoPlayers : fivelanes::PlayMode::Computer;
     setup.level = static_cast<AI::AIMode>(draws.Below(4));
-    fivelanes::lab::PlayerSpec random;
-    random.kind = fivelanes::lab::PlayerSpec::Kind::Random;
+    fivelanes::lab::PlayerPlan random;
+    random.kind = fivelanes::lab::PlayerPlan::Kind::Random;
     fivelanes::MovePolicy policy = fivelanes::lab::MakePlayer(random, Team::A, seed, catalogue);
     if (setup.mode == fivelanes::PlayMode::TwoPlayers)
         policy = fivelanes::lab::BothSides(

@@ -84,11 +84,11 @@ TEST_F(LabFixture, PlayersParseFromTheirTextsAndBadOnesSayWhy) {
     LabContext ctx(Options(1, 1));
     auto build = ParsePlayer("build:淑女, 中级骑士@3,教官", ctx.catalogue);
     ASSERT_TRUE(build);
-    EXPECT_EQ(build->kind, PlayerSpec::Kind::Build);
+    EXPECT_EQ(build->kind, PlayerPlan::Kind::Build);
     // Kinds without a lane take the lowest lanes left by those that name one.
     EXPECT_EQ(BuildText(build->build), "淑女@1,中级骑士@3,教官@2");
     EXPECT_EQ(BuildPrice(build->build, ctx.catalogue), 5);
-    EXPECT_EQ(ParsePlayer("answer:淑女@5", ctx.catalogue)->kind, PlayerSpec::Kind::Answer);
+    EXPECT_EQ(ParsePlayer("answer:淑女@5", ctx.catalogue)->kind, PlayerPlan::Kind::Answer);
     EXPECT_EQ(ParsePlayer("mixed", ctx.catalogue)->build.size(), 5u);
 
     struct Bad {
@@ -164,7 +164,7 @@ TEST_F(LabFixture, ALabMatchIsTheRunnersMatchOfItsScript) {
 TEST_F(LabFixture, ALevelsBatchAddsUpAndDoesNotDependOnTheWorkers) {
     const int seeds = 15;
     LabContext ctx(Options(seeds, 3));
-    std::vector<PlayerSpec> players;
+    std::vector<PlayerPlan> players;
     for (const std::string& name : ReferencePlayers())
         players.push_back(*ParsePlayer(name, ctx.catalogue));
     LevelsTable t = MeasureLevels(ctx, players);
