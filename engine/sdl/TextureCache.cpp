@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/Log.h"
+#include "engine/sdl/SizedCopy.h"
 
 namespace engine::sdl {
 
@@ -37,7 +38,10 @@ bool IsSvg(const std::string& file) {
     return ext == ".svg";
 }
 
-bool IsOpaque(SDL_Surface* s) {
+// Whether every pixel of `s` is fully opaque. An opaque picture is given back as ARGB8888, which
+// the software renderer copies without converting onto an ARGB8888 target and converts fastest
+// for the others; the same pixels, and drawn faded or tinted they blend exactly as before.
+bool MakeOpaqueArgb(SDL_Surface*& s) {
     if (!s->format->Amask) return true;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return false;
@@ -53,7 +57,12 @@ bool IsOpaque(SDL_Surface* s) {
             }
     }
     SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    if (opaque) {
+        SDL_FreeSurface(s);
+        s = argb;
+    } else {
+        SDL_FreeSurface(argb);
+    }
     return opaque;
 }
 
@@ -63,8 +72,11 @@ TextureCache::~TextureCache() {
     StopPreloading();
     for (Done& d : finished_)
         if (d.surface) SDL_FreeSurface(d.surface);
-    for (auto& [key, e] : entries_)
+    for (auto& [key, e] : entries_) {
+        DropCopies(e, true);
+        if (e.pixels) SDL_FreeSurface(e.pixels);
         if (e.texture && !e.placeholder) SDL_DestroyTexture(e.texture);
+    }
     if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
@@ -89,13 +101,36 @@ SDL_Texture* TextureCache::Placeholder() {
     return placeholder_;
 }
 
+void TextureCache::DropCopies(Entry& e, bool all) {
+    std::erase_if(e.copies, [&](Entry::Copy& c) {
+        // A wish not repeated in the frame after it was seen goes too.
+        const long idle = c.texture ? kCopyIdleFrames : 1;
+        if (!all && frames_ - c.lastFrame <= idle) return false;
+        if (c.texture) {
+            SDL_DestroyTexture(c.texture);
+            const std::size_t b = static_cast<std::size_t>(c.width) * c.height * 4;
+            e.bytes -= b;
+            bytes_ -= b;
+        }
+        return true;
+    });
+}
+
 void TextureCache::Forget(std::map<std::string, Entry>::iterator it) {
+    DropCopies(it->second, true);
+    if (it->second.pixels) {
+        byTexture_.erase(it->second.texture);
+        SDL_FreeSurface(it->second.pixels);
+    }
     if (it->second.texture && !it->second.placeholder) SDL_DestroyTexture(it->second.texture);
     bytes_ -= it->second.bytes;
     entries_.erase(it);
 }
 
 void TextureCache::Trim() {
+    ++frames_;
+    for (auto& [texture, e] : byTexture_)
+        if (!e->copies.empty()) DropCopies(*e, false);
     while (bytes_ > budget_) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
@@ -138,7 +173,7 @@ TextureCache::Done TextureCache::Rasterise(Job job) {
     }
     done.surface = LoadPictureSurface(job.file, job.rasterW, job.rasterH);
     if (done.surface)
-        done.opaque = IsOpaque(done.surface);
+        done.opaque = MakeOpaqueArgb(done.surface);
     else
         done.error = IMG_GetError();
     done.job = std::move(job);
@@ -182,16 +217,63 @@ const TextureCache::Entry* TextureCache::Upload(Done done) {
     e.width = job.layoutW > 0 ? job.layoutW : surface->w;
     e.height = job.layoutH > 0 ? job.layoutH : surface->h;
     e.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-    SDL_FreeSurface(surface);
     if (!e.texture) {
+        SDL_FreeSurface(surface);
         Log::Warning("cannot upload picture {0}: {1}", job.name, SDL_GetError());
         e.bytes = 0;
         return fallBack();
+    }
+    if (keepPixels_ && surface->format->BytesPerPixel == 4 &&
+        long(surface->w) * surface->h <= kMaxKeptPixels) {
+        e.pixels = surface;
+        e.bytes *= 2;
+        byTexture_[e.texture] = &e;
+    } else {
+        SDL_FreeSurface(surface);
     }
     bytes_ += e.bytes;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     return &e;
+}
+
+SDL_Texture* TextureCache::SizedCopy(SDL_Texture* picture, const SDL_Rect& rect, int width,
+                                     int height, bool mirrorX, bool mirrorY, bool now) {
+    auto found = byTexture_.find(picture);
+    if (found == byTexture_.end()) return nullptr;
+    Entry& e = *found->second;
+    auto same = [&](const Entry::Copy& c) {
+        return c.width == width && c.height == height && c.mirrorX == mirrorX &&
+               c.mirrorY == mirrorY && c.rect.x == rect.x && c.rect.y == rect.y &&
+               c.rect.w == rect.w && c.rect.h == rect.h;
+    };
+    auto it = std::find_if(e.copies.begin(), e.copies.end(), same);
+    if (it == e.copies.end()) {
+        e.copies.push_back({rect, width, height, mirrorX, mirrorY, nullptr, frames_});
+        if (!now) return nullptr;
+        it = std::prev(e.copies.end());
+    }
+    Entry::Copy& copy = *it;
+    const bool seenBefore = copy.lastFrame < frames_;
+    copy.lastFrame = frames_;
+    if (copy.texture || (!now && !seenBefore)) return copy.texture;
+    SDL_Surface* sized = MakeSizedCopy(e.pixels, rect, width, height, mirrorX, mirrorY);
+    if (!sized) {
+        Log::Warning("cannot make a {0}x{1} copy of a picture: {2}", width, height, SDL_GetError());
+        e.copies.erase(it);
+        return nullptr;
+    }
+    copy.texture = SDL_CreateTextureFromSurface(renderer_, sized);
+    SDL_FreeSurface(sized);
+    if (!copy.texture) {
+        e.copies.erase(it);
+        return nullptr;
+    }
+    const std::size_t b = static_cast<std::size_t>(width) * height * 4;
+    e.bytes += b;
+    bytes_ += b;
+    ++copiesMade_;
+    return copy.texture;
 }
 
 void TextureCache::SetScale(float scale) {

@@ -10,6 +10,11 @@
 // wait: a picture that is asked for meanwhile is taken from it, or waited for when it is
 // already being rasterised.
 //
+// For the software renderer the cache also keeps each small picture's pixels, and makes copies of
+// a picture at the size and mirroring it is drawn with (SizedCopy): drawing those is a plain blit
+// instead of a stretch each frame. A copy is made once a draw of that size is seen in two frames
+// running (at once when mirrored), and given back when not drawn for a while.
+//
 // A picture that cannot be read, or that would cost too much to decode (PictureLimits), is drawn
 // as a placeholder: a magenta and grey checkerboard where the picture should be, so that it is
 // seen and not silently missing. The cache keeps at most a budget of pixels; past it, the
@@ -24,6 +29,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Resources.h"
@@ -40,8 +46,17 @@ class TextureCache {
         bool opaque = false;  // every pixel fully opaque: drawn without blending when not faded
         bool scaled = false;  // rasterised for the output's scale
         bool placeholder = false;
-        std::size_t bytes = 0;
+        std::size_t bytes = 0;  // the texture's pixels, the kept pixels' and the copies'
         long lastUse = 0;
+        SDL_Surface* pixels = nullptr;  // kept for making sized copies; null when not kept
+        struct Copy {
+            SDL_Rect rect{};  // of the picture
+            int width = 0, height = 0;
+            bool mirrorX = false, mirrorY = false;
+            SDL_Texture* texture = nullptr;  // null: seen once, not made yet
+            long lastFrame = 0;
+        };
+        std::vector<Copy> copies;
     };
 
     explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = kDefaultBudget)
@@ -79,6 +94,19 @@ class TextureCache {
     std::size_t bytes() const { return bytes_; }
     std::size_t budget() const { return budget_; }
     void SetBudget(std::size_t bytes) { budget_ = bytes; }
+
+    // Whether pictures keep their pixels for SizedCopy (from the next picture loaded on).
+    void SetKeepPixels(bool keep) { keepPixels_ = keep; }
+    // `picture`'s `rect` at `width` x `height`, mirrored as asked, when such a copy has been made
+    // or is made now: at once if `now`, else when the same copy was asked for in an earlier
+    // frame too. nullptr when there is none (draw the picture itself).
+    SDL_Texture* SizedCopy(SDL_Texture* picture, const SDL_Rect& rect, int width, int height,
+                           bool mirrorX, bool mirrorY, bool now);
+    std::size_t copiesMade() const { return copiesMade_; }
+    // Pictures up to this many pixels keep theirs (a horse is 256x256 at 1920x1080).
+    static constexpr long kMaxKeptPixels = 512L * 512L;
+    // A copy not drawn for this many frames is given back.
+    static constexpr long kCopyIdleFrames = 60;
     PictureLimits& limits() { return limits_; }
 
     // All of the game's pictures take about 40 MB at 1920x1080.
@@ -112,6 +140,7 @@ class TextureCache {
     void StopPreloading();
     SDL_Texture* Placeholder();
     void Forget(std::map<std::string, Entry>::iterator it);
+    void DropCopies(Entry& e, bool all);
 
     SDL_Renderer* renderer_;
     std::size_t budget_;
@@ -122,6 +151,10 @@ class TextureCache {
     long frameTick_ = 0;  // tick_ at the last Trim
     float scale_ = 1;
     std::map<std::string, Entry> entries_;  // by file and raster size; a failed load stays empty
+    std::unordered_map<const SDL_Texture*, Entry*> byTexture_;  // entries with kept pixels
+    bool keepPixels_ = false;
+    long frames_ = 0;  // Trim calls: frames drawn
+    std::size_t copiesMade_ = 0;
     std::vector<Job> wanted_;
     std::size_t loads_ = 0;
 
