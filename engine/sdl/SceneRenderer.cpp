@@ -56,7 +56,13 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontChoice font)
     SDL_RendererInfo info{};
     sizedCopies_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
                    std::string_view(info.name) == "software";
-    textures_.SetKeepPixels(sizedCopies_);
+    textures_.SetReadable(sizedCopies_);
+    // A window without alpha (the usual X11 one) takes opaque pictures fastest in its own format.
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer); window && sizedCopies_) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_ALPHA(format))
+            textures_.SetSolidFormat(format);
+    }
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -129,6 +135,9 @@ void SceneRenderer::RenderQuad(const render::Quad& q) {
                 return;
             }
     }
+    if (blend == SDL_BLENDMODE_NONE && col.r == 255 && col.g == 255 && col.b == 255 &&
+        flip == SDL_FLIP_NONE && toWindow_)
+        if (SDL_Texture* solid = textures_.Solid(texture)) texture = solid;
     SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(texture, col.a);
     SDL_SetTextureBlendMode(texture, blend);
@@ -216,6 +225,7 @@ void SceneRenderer::Render() {
         }
     const bool covered = first < quads.size() && CoversScreen(quads[first]);
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
+    toWindow_ = SDL_GetRenderTarget(renderer_) == nullptr;
     // Black bars outside the logical screen, the camera's background inside it, both opaque:
     // filled without blending, which would cost the software renderer a pass over every pixel.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -228,6 +238,7 @@ void SceneRenderer::Render() {
     }
     for (std::size_t i = first; i < quads.size(); ++i)
         if (OnScreen(quads[i])) RenderQuad(quads[i]);
+    textures_.FrameDrawn();
     rendered_ = true;
 }
 
