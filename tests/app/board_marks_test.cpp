@@ -26,20 +26,21 @@ namespace {
 
 using Kind = BoardMarks::Effect::Kind;
 
-// Lane 1: A's 救星 (placed first, so it blesses nobody) dies against 狂豚 at about 3.3 s. Lane 2:
-// 教官 gives A's horse on lane 3 one more damage at the start. Lane 3: that horse has no opponent
-// and scores at 10 s. Lane 4: equal damage, a tie at 5 s.
+// Lane 1: A's 救星 (placed first, so it blesses nobody) dies against 荒原豚 at about 3.3 s. Lane 2:
+// 教官 gives A's horse on lane 3 one more damage at the start. Lane 3: that horse beats B's 初级骑士
+// at 5 s and scores at 10 s. Lane 4: equal damage, a tie at 5 s.
 constexpr const char* kFight = R"(seed 3
 mode two-players
 buy A 救星 1
-buy B 狂豚 1
+buy B 荒原豚 1
 buy A 教官 2
 buy B 中级骑士 2
 buy A 初级骑士 3
 buy B 中级骑士 4
 buy A 中级骑士 4
-buy B 灯笼圆盾 5
+buy B 冠军 5
 buy A 高级骑士 5
+buy B 初级骑士 3
 start
 )";
 
@@ -220,7 +221,7 @@ TEST(BoardMarks, ATieShowsALockAndAScoreFloatsAndPulsesItsPlate) {
         EXPECT_EQ(marks.LockOf(*manager.GetRoad(3)), nullptr);
 
         auto* core = Services::ServiceLocator::Get<GameCore>();
-        // B's 狂豚, having won lane 1, scores first; then A's horse on lane 3 (with B's winner
+        // B's 荒原豚, having won lane 1, scores first; then A's horse on lane 3 (with B's winner
         // of lane 2 in the same moment).
         ASSERT_TRUE(StepUntil(
             world, [&] { return core->GetScore(Team::B) == 1; }, 8));
