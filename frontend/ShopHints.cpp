@@ -1,5 +1,7 @@
 #include "frontend/ShopHints.h"
 
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 
 namespace {
@@ -39,23 +41,50 @@ void ShopHints::LateUpdate() {
     if (!state) return;
     ShopState s = state();
     if (engine::Text* t = coins.get()) {
-        std::string text = s.side + "的金币：" + std::to_string(s.coins);
-        if (t->text() != text) t->SetText(text);
+        if (!coinsWritten_ || s.coins != coinsFor_ || s.side != sideFor_) {
+            coinsText_ = s.side + "的金币：" + std::to_string(s.coins);
+            coinsFor_ = s.coins;
+            sideFor_ = s.side;
+            coinsWritten_ = true;
+        }
+        if (t->text() != coinsText_) t->SetText(coinsText_);
         // On its own plate above the panel, which rests below the screen while hidden.
         if (engine::Transform* plate = t->transform()->parent())
             if (plate->gameObject()->activeSelf() != s.shown)
                 plate->gameObject()->SetActive(s.shown);
     }
     if (cards) {
-        std::size_t i = 0;
-        for (Shop::ShopItem* card : cards()) {
-            const engine::Rgba colour = card->price > s.coins ? kDimmed : engine::Rgba{1, 1, 1, 1};
-            if (engine::Image* face = FaceOf(*card, i++)) face->color = colour;
-            if (engine::Image* icon = card->icon.get()) icon->color = colour;
+        const std::vector<Shop::ShopItem*> list = cards();
+        if (!ColoursStand(list, s.coins)) {
+            coloured_.clear();
+            std::size_t i = 0;
+            for (Shop::ShopItem* card : list) {
+                const engine::Rgba colour =
+                    card->price > s.coins ? kDimmed : engine::Rgba{1, 1, 1, 1};
+                if (engine::Image* face = FaceOf(*card, i++)) face->color = colour;
+                if (engine::Image* icon = card->icon.get()) icon->color = colour;
+                coloured_.push_back({card, card->price});
+            }
+            colouredFor_ = s.coins;
+            colouredIn_ = gameObject()->scene();
+            colouredAt_ = colouredIn_ ? colouredIn_->layoutStamp() : 0;
         }
     }
     if (messageShown() && (engine::Time::unscaledTime() >= messageUntil_ || !s.open))
         message->SetActive(false);
+}
+
+bool ShopHints::ColoursStand(const std::vector<Shop::ShopItem*>& list, int coins) const {
+    // Nothing else colours the cards; a card or a face made or destroyed since shows in the
+    // stamp (so a new card at an old one's address is coloured too).
+    const engine::Scene* scene = gameObject()->scene();
+    if (!scene || scene != colouredIn_ || scene->layoutStamp() != colouredAt_) return false;
+    if (coins != colouredFor_ || list.size() != coloured_.size()) return false;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] != coloured_[i].card || list[i]->price != coloured_[i].price ||
+            list[i]->gameObject()->scene() != scene)
+            return false;
+    return true;
 }
 
 engine::Image* ShopHints::FaceOf(Shop::ShopItem& card, std::size_t at) {
