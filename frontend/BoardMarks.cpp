@@ -194,9 +194,12 @@ void BoardMarks::LateUpdate() {
             Tracked* tb = b ? &horses_[ib] : nullptr;
             if (ta) Refresh(*ta, *a);
             if (tb) Refresh(*tb, *b);
-            UpdateMeeting(a, ta, b, tb);
-            if (ta) UpdateHorse(*ta, *a, dt);
-            if (tb) UpdateHorse(*tb, *b, dt);
+            const float alphaA = a ? a->IconAlpha() : 0, alphaB = b ? b->IconAlpha() : 0;
+            const Marks marksA = a ? MarksOf(*a, alphaA >= 1) : Marks{};
+            const Marks marksB = b ? MarksOf(*b, alphaB >= 1) : Marks{};
+            UpdateMeeting(a, ta, marksA.dead, b, tb, marksB.dead);
+            if (ta) UpdateHorse(*ta, *a, alphaA, marksA, dt);
+            if (tb) UpdateHorse(*tb, *b, alphaB, marksB, dt);
             UpdateLock(lane, *road, a, b);
         }
     }
@@ -207,10 +210,12 @@ void BoardMarks::LateUpdate() {
 BoardMarks::Lane& BoardMarks::LaneAt(std::size_t i, Road& road) {
     if (lanes_.size() <= i) lanes_.resize(i + 1);
     Lane& lane = lanes_[i];
-    if (lane.road.get() != &road) {
+    if (lane.raw != &road || lane.seq != road.creationSeq() || !lane.road) {
         // A lane makes its two ends when it wakes and keeps them: they are read once here.
         lane = Lane{};
         lane.road = &road;
+        lane.raw = &road;
+        lane.seq = road.creationSeq();
         lane.ends = {road.GetInfo(Team::A), road.GetInfo(Team::B)};
         for (std::size_t l = 0; l < locks_.size(); ++l)
             if (locks_[l].road.get() == &road) lane.lock = l;
@@ -220,7 +225,8 @@ BoardMarks::Lane& BoardMarks::LaneAt(std::size_t i, Road& road) {
 
 std::size_t BoardMarks::TrackedIndex(Lane& lane, int end, Horse* horse) {
     std::size_t& at = lane.tracked[static_cast<std::size_t>(end)];
-    if (at < horses_.size() && horses_[at].horse.get() == horse) return at;
+    if (at < horses_.size() && horses_[at].raw == horse && horses_[at].seq == horse->creationSeq())
+        return at;
     at = Track(horse);
     return at;
 }
@@ -230,6 +236,8 @@ std::size_t BoardMarks::Track(Horse* horse) {
         if (horses_[i].horse.get() == horse) return i;
     Tracked t;
     t.horse = horse;
+    t.raw = horse;
+    t.seq = horse->creationSeq();
     t.damage = horse->damage;
     t.speed = horse->speed;
     engine::GameObject* marks = engine::GameObject::Create("Marks", horse->transform());
@@ -270,32 +278,14 @@ void BoardMarks::Refresh(Tracked& t, Horse& horse) {
     t.iconsShown = -1;
     t.coloured = false;
     t.atRest = false;
+    t.settled = false;
 }
 
 namespace {
-// The marks a horse shows, in bits in kAllMarks order, and whether it is dead: one pass over its
-// statuses.
-struct Marks {
-    int bits = 0;
-    bool dead = false;
-};
-
-Marks MarksOf(const Horse& horse, bool withIcons) {
-    Marks m;
-    bool frozen = false, buffed = false, rushing = false;
-    for (const auto& s : horse.statuses) {
-        m.dead = m.dead || s->statusTag == EStatus::Die;
-        frozen = frozen || s->statusTag == EStatus::Freeze;
-        buffed = buffed || s->damageBuffer > 0;
-        rushing = rushing || s->statusTag == EStatus::Rush || s->speedBuffer > 0;
-    }
-    if (!withIcons) return m;
-    const Skill* skill = horse.skill.get();
-    const bool on[] = {frozen, skill && skill->silented, buffed, rushing};
-    static_assert(std::size(on) == kAllMarks.size());
-    for (std::size_t i = 0; i < kAllMarks.size(); ++i)
-        if (on[i]) m.bits |= 1 << static_cast<int>(kAllMarks[i]);
-    return m;
+// The lane's middle line (the horse's own height off a lane).
+float LaneY(const Horse& horse) {
+    const Road* road = horse.locateRoad.get();
+    return road ? road->transform()->position().y : horse.transform()->position().y;
 }
 
 void ScaleTo(engine::Transform* t, float s) {
@@ -309,7 +299,43 @@ void ScaleBadge(engine::Text* label, engine::SpriteRenderer* badge, float s) {
 }
 }  // namespace
 
-void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float dt) {
+BoardMarks::Marks BoardMarks::MarksOf(const Horse& horse, bool withIcons) {
+    // The statuses held, as bits of their kinds, and whether any raises damage or speed.
+    unsigned held = 0;
+    bool buffed = false, rushing = false;
+    for (const auto& s : horse.statuses) {
+        const auto tag = static_cast<unsigned>(s->statusTag);
+        held |= tag < 32 ? 1u << tag : 0u;
+        buffed = buffed || s->damageBuffer > 0;
+        rushing = rushing || s->speedBuffer > 0;
+    }
+    auto has = [held](EStatus tag) {
+        const auto bit = static_cast<unsigned>(tag);
+        return bit < 32 && (held & (1u << bit)) != 0;
+    };
+    Marks m;
+    m.dead = has(EStatus::Die);
+    if (!withIcons) return m;
+    const Skill* skill = horse.skill.get();
+    const bool on[] = {has(EStatus::Freeze), skill && skill->silented, buffed,
+                       rushing || has(EStatus::Rush)};
+    static_assert(std::size(on) == kAllMarks.size());
+    for (std::size_t i = 0; i < kAllMarks.size(); ++i)
+        if (on[i]) m.bits |= 1 << static_cast<int>(kAllMarks[i]);
+    return m;
+}
+
+void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks, float dt) {
+    // Settled and nothing changed: every write below would write what is there already.
+    // A dead horse still fades with its fly-away.
+    if (t.settled && !t.meetWanted && marks.dead == t.dead && alpha == t.settledAlpha &&
+        marks.bits == t.settledBits && horse.horseTeam == t.settledTeam &&
+        horse.damage == t.damage && horse.speed == t.speed &&
+        std::array<int, 4>{horse.damage, horse.oriDamage, horse.speed, horse.oriSpeed} ==
+            t.colouredFor) {
+        if (marks.dead) Fade(t, horse, LaneY(horse));
+        return;
+    }
     const Tracked::Parts& parts = t.parts;
     engine::Text* damageLabel = parts.damageLabel;
     engine::Text* speedLabel = parts.speedLabel;
@@ -341,17 +367,12 @@ void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float dt) {
         t.coloured = true;
     }
 
-    const float alpha = horse.IconAlpha();
-    const Marks marks = MarksOf(horse, alpha >= 1);
     const bool dead = marks.dead;
     MoveBadges(t, horse, dt);
     // Nothing floats from a face-down horse (it would give its numbers away) or a dead one.
     FloatNumbers(t, horse, dead || alpha < 1, dt);
     // The lane's middle line, read only where a dead horse needs it.
-    auto laneY = [&horse] {
-        Road* road = horse.locateRoad.get();
-        return road ? road->transform()->position().y : horse.transform()->position().y;
-    };
+    auto laneY = [&horse] { return LaneY(horse); };
     if (dead && !t.dead) {
         engine::Vec3 at = horse.transform()->position();
         const float y = laneY();
@@ -386,6 +407,14 @@ void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float dt) {
     // A dead horse fades out before its fly-away leaves the band of its own lane, so it never
     // crosses other lanes or the interface.
     if (dead) Fade(t, horse, laneY());
+
+    constexpr engine::Vec2 kNoShift{};
+    t.settled = t.atRest && t.coloured && t.iconsShown == iconsShown && t.damageDue == 0 &&
+                t.speedDue == 0 && t.damageWait == 0 && t.speedWait == 0 && t.meet == 0 &&
+                t.damageShift == kNoShift && t.speedShift == kNoShift;
+    t.settledAlpha = alpha;
+    t.settledBits = marks.bits;
+    t.settledTeam = horse.horseTeam;
 }
 
 void BoardMarks::Fade(Tracked& t, Horse& horse, float laneY) {
@@ -441,9 +470,10 @@ float BoardMarks::MeetOf(const Horse& horse) const {
     return 0;
 }
 
-void BoardMarks::UpdateMeeting(Horse* a, Tracked* ta, Horse* b, Tracked* tb) {
+void BoardMarks::UpdateMeeting(Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb,
+                               bool bDead) {
     bool meet = false;
-    if (ta && tb && !MarksOf(*a, false).dead && !MarksOf(*b, false).dead) {
+    if (ta && tb && !aDead && !bDead) {
         // Each team's badge column in the world, without this frame's meeting shift.
         auto column = [](Horse* h, Tracked& t) {
             engine::SpriteRenderer* badge = t.parts.damageBadge;
