@@ -132,6 +132,21 @@ std::string Signed(int n) {
     return (n > 0 ? "+" : "") + std::to_string(n);
 }
 
+// The lane's middle line (the horse's own height off a lane).
+float LaneY(const Horse& horse) {
+    const Road* road = horse.locateRoad.get();
+    return road ? road->transform()->position().y : horse.transform()->position().y;
+}
+
+void ScaleTo(engine::Transform* t, float s) {
+    const engine::Vec3 scale{s, s, 1};
+    if (t && t->localScale() != scale) t->SetLocalScale(scale);
+}
+
+void ScaleBadge(engine::Text* label, engine::SpriteRenderer* badge, float s) {
+    if (label) ScaleTo(label->transform(), s);
+    if (badge) ScaleTo(badge->transform(), s);
+}
 }  // namespace
 
 const char* MarkPicture(EMark mark) {
@@ -174,6 +189,55 @@ engine::GameObject* BoardMarks::LockOf(const Road& road) const {
     return nullptr;
 }
 
+inline std::size_t BoardMarks::TrackedIndex(Lane& lane, int end, Horse* horse) {
+    std::size_t& at = lane.tracked[static_cast<std::size_t>(end)];
+    if (at < horses_.size() && horses_[at].raw == horse && horses_[at].seq == horse->creationSeq())
+        return at;
+    at = Track(horse);
+    return at;
+}
+
+inline BoardMarks::Marks BoardMarks::MarksOf(const Horse& horse, bool withIcons) {
+    // The statuses held, as bits of their kinds, and whether any raises damage or speed.
+    unsigned held = 0;
+    bool buffed = false, rushing = false;
+    for (const auto& s : horse.statuses) {
+        const auto tag = static_cast<unsigned>(s->statusTag);
+        held |= tag < 32 ? 1u << tag : 0u;
+        buffed = buffed || s->damageBuffer > 0;
+        rushing = rushing || s->speedBuffer > 0;
+    }
+    auto has = [held](EStatus tag) { return (held & (1u << static_cast<unsigned>(tag))) != 0; };
+    Marks m;
+    m.dead = has(EStatus::Die);
+    if (!withIcons) return m;
+    const Skill* skill = horse.skill.get();
+    static_assert(kAllMarks[0] == EMark::Frozen && kAllMarks[1] == EMark::Silenced &&
+                  kAllMarks[2] == EMark::Buffed && kAllMarks[3] == EMark::Rushing);
+    m.bits = (has(EStatus::Freeze) ? 1 : 0) | (skill && skill->silented ? 2 : 0) |
+             (buffed ? 4 : 0) | (rushing || has(EStatus::Rush) ? 8 : 0);
+    return m;
+}
+
+inline bool BoardMarks::PartsStand(const Tracked& t, const Horse& horse) {
+    const engine::Scene* scene = horse.gameObject()->scene();
+    return t.parts.complete && scene && t.parts.scene == scene &&
+           t.parts.stamp == scene->layoutStamp();
+}
+
+inline void BoardMarks::Step(Tracked& t, Horse& horse, float alpha, Marks marks, float dt) {
+    // Settled and nothing changed: every write of UpdateHorse would write what is there already.
+    // A dead horse still fades with its fly-away.
+    if (t.settled && !t.meetWanted && marks.dead == t.dead && alpha == t.settledAlpha &&
+        marks.bits == t.settledBits && horse.horseTeam == t.settledTeam &&
+        horse.damage == t.colouredFor[0] && horse.oriDamage == t.colouredFor[1] &&
+        horse.speed == t.colouredFor[2] && horse.oriSpeed == t.colouredFor[3]) {
+        if (marks.dead) Fade(t, horse, LaneY(horse));
+        return;
+    }
+    UpdateHorse(t, horse, alpha, marks, dt);
+}
+
 void BoardMarks::LateUpdate() {
     if (!roadManager_) roadManager_ = Services::ServiceLocator::Get<RoadManager>();
     if (!core_) core_ = Services::ServiceLocator::Get<GameCore>();
@@ -183,7 +247,10 @@ void BoardMarks::LateUpdate() {
         for (std::size_t i = 0; i < roads.size(); ++i) {
             Road* road = roads[i].get();
             if (!road) continue;
-            Lane& lane = LaneAt(i, *road);
+            Lane& lane =
+                i < lanes_.size() && lanes_[i].road == road && lanes_[i].seq == road->creationSeq()
+                    ? lanes_[i]
+                    : LaneAt(i, *road);
             Horse* a = lane.ends[0] ? lane.ends[0]->horse.get() : nullptr;
             Horse* b = lane.ends[1] ? lane.ends[1]->horse.get() : nullptr;
             // Both are tracked before either is updated; the indices stay good while the list
@@ -192,12 +259,16 @@ void BoardMarks::LateUpdate() {
             const std::size_t ib = b ? TrackedIndex(lane, 1, b) : kNone;
             Tracked* ta = a ? &horses_[ia] : nullptr;
             Tracked* tb = b ? &horses_[ib] : nullptr;
-            if (ta) Refresh(*ta, *a);
-            if (tb) Refresh(*tb, *b);
-            UpdateMeeting(a, ta, b, tb);
-            if (ta) UpdateHorse(*ta, *a, dt);
-            if (tb) UpdateHorse(*tb, *b, dt);
-            UpdateLock(lane, *road, a, b);
+            if (ta && !PartsStand(*ta, *a)) Refresh(*ta, *a);
+            if (tb && !PartsStand(*tb, *b)) Refresh(*tb, *b);
+            const float alphaA = a ? a->IconAlpha() : 0, alphaB = b ? b->IconAlpha() : 0;
+            const Marks marksA = a ? MarksOf(*a, alphaA >= 1) : Marks{};
+            const Marks marksB = b ? MarksOf(*b, alphaB >= 1) : Marks{};
+            if (ta || tb) UpdateMeeting(a, ta, marksA.dead, b, tb, marksB.dead);
+            if (ta) Step(*ta, *a, alphaA, marksA, dt);
+            if (tb) Step(*tb, *b, alphaB, marksB, dt);
+            // Without a lock, only a tie needs one.
+            if (lane.lock != kNone || road->stalemated) UpdateLock(lane, *road, a, b);
         }
     }
     UpdateScores();
@@ -207,10 +278,11 @@ void BoardMarks::LateUpdate() {
 BoardMarks::Lane& BoardMarks::LaneAt(std::size_t i, Road& road) {
     if (lanes_.size() <= i) lanes_.resize(i + 1);
     Lane& lane = lanes_[i];
-    if (lane.road.get() != &road) {
+    if (lane.road != &road || lane.seq != road.creationSeq()) {
         // A lane makes its two ends when it wakes and keeps them: they are read once here.
         lane = Lane{};
         lane.road = &road;
+        lane.seq = road.creationSeq();
         lane.ends = {road.GetInfo(Team::A), road.GetInfo(Team::B)};
         for (std::size_t l = 0; l < locks_.size(); ++l)
             if (locks_[l].road.get() == &road) lane.lock = l;
@@ -218,18 +290,13 @@ BoardMarks::Lane& BoardMarks::LaneAt(std::size_t i, Road& road) {
     return lane;
 }
 
-std::size_t BoardMarks::TrackedIndex(Lane& lane, int end, Horse* horse) {
-    std::size_t& at = lane.tracked[static_cast<std::size_t>(end)];
-    if (at < horses_.size() && horses_[at].horse.get() == horse) return at;
-    at = Track(horse);
-    return at;
-}
-
 std::size_t BoardMarks::Track(Horse* horse) {
     for (std::size_t i = 0; i < horses_.size(); ++i)
         if (horses_[i].horse.get() == horse) return i;
     Tracked t;
     t.horse = horse;
+    t.raw = horse;
+    t.seq = horse->creationSeq();
     t.damage = horse->damage;
     t.speed = horse->speed;
     engine::GameObject* marks = engine::GameObject::Create("Marks", horse->transform());
@@ -270,46 +337,10 @@ void BoardMarks::Refresh(Tracked& t, Horse& horse) {
     t.iconsShown = -1;
     t.coloured = false;
     t.atRest = false;
+    t.settled = false;
 }
 
-namespace {
-// The marks a horse shows, in bits in kAllMarks order, and whether it is dead: one pass over its
-// statuses.
-struct Marks {
-    int bits = 0;
-    bool dead = false;
-};
-
-Marks MarksOf(const Horse& horse, bool withIcons) {
-    Marks m;
-    bool frozen = false, buffed = false, rushing = false;
-    for (const auto& s : horse.statuses) {
-        m.dead = m.dead || s->statusTag == EStatus::Die;
-        frozen = frozen || s->statusTag == EStatus::Freeze;
-        buffed = buffed || s->damageBuffer > 0;
-        rushing = rushing || s->statusTag == EStatus::Rush || s->speedBuffer > 0;
-    }
-    if (!withIcons) return m;
-    const Skill* skill = horse.skill.get();
-    const bool on[] = {frozen, skill && skill->silented, buffed, rushing};
-    static_assert(std::size(on) == kAllMarks.size());
-    for (std::size_t i = 0; i < kAllMarks.size(); ++i)
-        if (on[i]) m.bits |= 1 << static_cast<int>(kAllMarks[i]);
-    return m;
-}
-
-void ScaleTo(engine::Transform* t, float s) {
-    const engine::Vec3 scale{s, s, 1};
-    if (t && t->localScale() != scale) t->SetLocalScale(scale);
-}
-
-void ScaleBadge(engine::Text* label, engine::SpriteRenderer* badge, float s) {
-    if (label) ScaleTo(label->transform(), s);
-    if (badge) ScaleTo(badge->transform(), s);
-}
-}  // namespace
-
-void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float dt) {
+void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks, float dt) {
     const Tracked::Parts& parts = t.parts;
     engine::Text* damageLabel = parts.damageLabel;
     engine::Text* speedLabel = parts.speedLabel;
@@ -341,17 +372,12 @@ void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float dt) {
         t.coloured = true;
     }
 
-    const float alpha = horse.IconAlpha();
-    const Marks marks = MarksOf(horse, alpha >= 1);
     const bool dead = marks.dead;
     MoveBadges(t, horse, dt);
     // Nothing floats from a face-down horse (it would give its numbers away) or a dead one.
     FloatNumbers(t, horse, dead || alpha < 1, dt);
     // The lane's middle line, read only where a dead horse needs it.
-    auto laneY = [&horse] {
-        Road* road = horse.locateRoad.get();
-        return road ? road->transform()->position().y : horse.transform()->position().y;
-    };
+    auto laneY = [&horse] { return LaneY(horse); };
     if (dead && !t.dead) {
         engine::Vec3 at = horse.transform()->position();
         const float y = laneY();
@@ -386,6 +412,14 @@ void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float dt) {
     // A dead horse fades out before its fly-away leaves the band of its own lane, so it never
     // crosses other lanes or the interface.
     if (dead) Fade(t, horse, laneY());
+
+    constexpr engine::Vec2 kNoShift{};
+    t.settled = t.atRest && t.coloured && t.iconsShown == iconsShown && t.damageDue == 0 &&
+                t.speedDue == 0 && t.damageWait == 0 && t.speedWait == 0 && t.meet == 0 &&
+                t.damageShift == kNoShift && t.speedShift == kNoShift;
+    t.settledAlpha = alpha;
+    t.settledBits = marks.bits;
+    t.settledTeam = horse.horseTeam;
 }
 
 void BoardMarks::Fade(Tracked& t, Horse& horse, float laneY) {
@@ -441,9 +475,10 @@ float BoardMarks::MeetOf(const Horse& horse) const {
     return 0;
 }
 
-void BoardMarks::UpdateMeeting(Horse* a, Tracked* ta, Horse* b, Tracked* tb) {
+void BoardMarks::UpdateMeeting(Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb,
+                               bool bDead) {
     bool meet = false;
-    if (ta && tb && !MarksOf(*a, false).dead && !MarksOf(*b, false).dead) {
+    if (ta && tb && !aDead && !bDead) {
         // Each team's badge column in the world, without this frame's meeting shift.
         auto column = [](Horse* h, Tracked& t) {
             engine::SpriteRenderer* badge = t.parts.damageBadge;

@@ -94,8 +94,19 @@ class BoardMarks : public engine::Behaviour {
         bool operator==(const Census&) const = default;
     };
     static Census CensusOf(const engine::GameObject& obj);
+    // The marks a horse shows (bits in kAllMarks order, counted only when it shows its face)
+    // and whether it is dead, from one pass over its statuses.
+    struct Marks {
+        int bits = 0;
+        bool dead = false;
+    };
+    static Marks MarksOf(const Horse& horse, bool withIcons);
     struct Tracked {
         engine::Ref<Horse> horse;
+        // The horse as a plain pointer and its attachment number (no other horse has it, even
+        // one made later at the same address).
+        const Horse* raw = nullptr;
+        std::uint64_t seq = 0;
         engine::Ref<engine::GameObject> marks;
         // Looked up once and kept while they live: the number badges, the team base and the
         // mark icons (in kAllMarks order).
@@ -122,6 +133,12 @@ class BoardMarks : public engine::Behaviour {
         std::array<int, 4> colouredFor{};
         bool coloured = false;
         bool atRest = false;
+        // Everything shown is settled (no pulse, floating number, meeting or fade under way) for
+        // this alpha, these marks and this side: a frame that brings no change needs nothing.
+        bool settled = false;
+        float settledAlpha = 0;
+        int settledBits = 0;
+        Team settledTeam = Team::None;
         // A dead horse's pictures and labels, collected again when its scene's layout changes,
         // and the alpha last given to them (-1 before the first).
         std::vector<engine::Ref<engine::SpriteRenderer>> sprites;
@@ -150,7 +167,9 @@ class BoardMarks : public engine::Behaviour {
     // A lane as this last saw it: its two ends (which the lane makes once), the horses tracked
     // for them (indices into horses_) and its lock (an index into locks_).
     struct Lane {
-        engine::Ref<Road> road;
+        // The lane and its attachment number (a lane made later at its address has another).
+        const Road* road = nullptr;
+        std::uint64_t seq = 0;
         std::array<std::shared_ptr<RoadInfo>, 2> ends;
         std::array<std::size_t, 2> tracked{kNone, kNone};
         std::size_t lock = kNone;
@@ -169,9 +188,11 @@ class BoardMarks : public engine::Behaviour {
     Lane& LaneAt(std::size_t i, Road& road);
     std::size_t TrackedIndex(Lane& lane, int end, Horse* horse);
     std::size_t Track(Horse* horse);
+    static bool PartsStand(const Tracked& t, const Horse& horse);
     void Refresh(Tracked& t, Horse& horse);
-    void UpdateHorse(Tracked& t, Horse& horse, float dt);
-    void UpdateMeeting(Horse* a, Tracked* ta, Horse* b, Tracked* tb);
+    void Step(Tracked& t, Horse& horse, float alpha, Marks marks, float dt);
+    void UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks, float dt);
+    void UpdateMeeting(Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb, bool bDead);
     void MoveBadges(Tracked& t, Horse& horse, float dt);
     void FloatNumbers(Tracked& t, Horse& horse, bool quiet, float dt);
     void UpdateIcons(Tracked& t, const Horse& horse, bool dead);

@@ -19,7 +19,10 @@ void FaceDownMarks::LateUpdate() {
     for (std::size_t i = 0; i < roads.size(); ++i) {
         Road* road = roads[i].get();
         if (!road) continue;
-        Backs& entry = BacksAt(i, *road);
+        Backs& entry =
+            i < backs_.size() && backs_[i].road == road && backs_[i].seq == road->creationSeq()
+                ? backs_[i]
+                : BacksAt(i, *road);
         const engine::Scene* scene = road->gameObject()->scene();
         const std::uint64_t stamp = scene ? scene->layoutStamp() : 0;
         const bool kept = scene && entry.scene == scene && entry.stamp == stamp;
@@ -42,9 +45,10 @@ void FaceDownMarks::LateUpdate() {
 FaceDownMarks::Backs& FaceDownMarks::BacksAt(std::size_t i, Road& road) {
     if (backs_.size() <= i) backs_.resize(i + 1);
     Backs& entry = backs_[i];
-    if (entry.road.get() != &road) {
+    if (entry.road != &road || entry.seq != road.creationSeq()) {
         entry = Backs{};
         entry.road = &road;
+        entry.seq = road.creationSeq();
         entry.ends = {road.GetInfo(Team::A), road.GetInfo(Team::B)};
     }
     return entry;

@@ -30,7 +30,10 @@ class FaceDownMarks : public engine::Behaviour {
     // up once and kept while they live; the backs also as plain pointers, trusted while the
     // lane's scene keeps its layout stamp (nothing made or destroyed there since).
     struct Backs {
-        engine::Ref<Road> road;
+        // The lane, and its attachment number (another lane made later at its address has
+        // another).
+        const Road* road = nullptr;
+        std::uint64_t seq = 0;
         std::array<std::shared_ptr<RoadInfo>, 2> ends;
         std::array<engine::Ref<engine::Transform>, 2> back;
         std::array<engine::Transform*, 2> kept{};

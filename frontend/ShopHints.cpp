@@ -53,37 +53,35 @@ void ShopHints::LateUpdate() {
             if (plate->gameObject()->activeSelf() != s.shown)
                 plate->gameObject()->SetActive(s.shown);
     }
-    if (cards) {
-        const std::vector<Shop::ShopItem*> list = cards();
-        if (!ColoursStand(list, s.coins)) {
-            coloured_.clear();
-            std::size_t i = 0;
-            for (Shop::ShopItem* card : list) {
-                const engine::Rgba colour =
-                    card->price > s.coins ? kDimmed : engine::Rgba{1, 1, 1, 1};
-                if (engine::Image* face = FaceOf(*card, i++)) face->color = colour;
-                if (engine::Image* icon = card->icon.get()) icon->color = colour;
-                coloured_.push_back({card, card->price});
-            }
-            colouredFor_ = s.coins;
-            colouredIn_ = gameObject()->scene();
-            colouredAt_ = colouredIn_ ? colouredIn_->layoutStamp() : 0;
+    if (cards && !ColoursStand(s.coins)) {
+        const engine::Scene* scene = gameObject()->scene();
+        bool sameScene = true;
+        coloured_.clear();
+        std::size_t i = 0;
+        for (Shop::ShopItem* card : cards()) {
+            const engine::Rgba colour = card->price > s.coins ? kDimmed : engine::Rgba{1, 1, 1, 1};
+            if (engine::Image* face = FaceOf(*card, i++)) face->color = colour;
+            if (engine::Image* icon = card->icon.get()) icon->color = colour;
+            coloured_.push_back({card, card->price});
+            sameScene = sameScene && card->gameObject()->scene() == scene;
         }
+        colouredFor_ = s.coins;
+        // Only the panel's own scene's stamp is watched: cards elsewhere are asked every frame.
+        colouredIn_ = sameScene ? scene : nullptr;
+        colouredAt_ = scene ? scene->layoutStamp() : 0;
     }
     if (messageShown() && (engine::Time::unscaledTime() >= messageUntil_ || !s.open))
         message->SetActive(false);
 }
 
-bool ShopHints::ColoursStand(const std::vector<Shop::ShopItem*>& list, int coins) const {
-    // Nothing else colours the cards; a card or a face made or destroyed since shows in the
-    // stamp (so a new card at an old one's address is coloured too).
+bool ShopHints::ColoursStand(int coins) const {
+    // Nothing else colours the cards. While the scene keeps its layout stamp no card or face has
+    // been made or destroyed, so the cards coloured last are still the cards, alive.
     const engine::Scene* scene = gameObject()->scene();
     if (!scene || scene != colouredIn_ || scene->layoutStamp() != colouredAt_) return false;
-    if (coins != colouredFor_ || list.size() != coloured_.size()) return false;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] != coloured_[i].card || list[i]->price != coloured_[i].price ||
-            list[i]->gameObject()->scene() != scene)
-            return false;
+    if (coins != colouredFor_) return false;
+    for (const Coloured& c : coloured_)
+        if (c.card->price != c.price) return false;
     return true;
 }
 

@@ -37,6 +37,8 @@ class ShopHints : public engine::Behaviour {
     static constexpr engine::Rgba kDimmed{0.42f, 0.42f, 0.46f, 1};
 
     std::function<ShopState()> state;
+    // The cards on the panel; asked again only once the panel's scene has changed its layout
+    // (cards come and go with objects made and destroyed), their prices read every frame.
     std::function<std::vector<Shop::ShopItem*>()> cards;
     engine::Ref<engine::Text> coins;
     engine::Ref<engine::GameObject> message;
@@ -73,7 +75,7 @@ class ShopHints : public engine::Behaviour {
     int colouredFor_ = 0;
     const engine::Scene* colouredIn_ = nullptr;
     std::uint64_t colouredAt_ = 0;
-    bool ColoursStand(const std::vector<Shop::ShopItem*>& cards, int coins) const;
+    bool ColoursStand(int coins) const;
     // Each card's face, looked up once and kept while it lives.
     struct CardFace {
         engine::Ref<Shop::ShopItem> card;
