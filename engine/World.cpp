@@ -192,8 +192,8 @@ void World::EndBuild() {
 }
 
 void World::OnActivated(Component* component) {
-    auto* b = dynamic_cast<Behaviour*>(component);
-    if (!b || component->destroyed_) return;
+    if (!component->Is(Component::kBehaviour) || component->destroyed_) return;
+    auto* b = static_cast<Behaviour*>(component);
     if (buildDepth_ > 0 && !b->awoken_) {
         pendingAwake_.push_back(Ref<Component>(component));
         return;
@@ -210,8 +210,8 @@ void World::OnActivated(Component* component) {
 }
 
 void World::OnDeactivated(Component* component) {
-    auto* b = dynamic_cast<Behaviour*>(component);
-    if (!b) return;
+    if (!component->Is(Component::kBehaviour)) return;
+    auto* b = static_cast<Behaviour*>(component);
     ++b->routineEpoch_;  // routines end with their object's deactivation
     if (b->enableNotified_) {
         b->enableNotified_ = false;
@@ -240,7 +240,7 @@ void World::MarkForDestroy(Component* component) {
 }
 
 void World::DestroyComponentNow(Component* component) {
-    auto* b = dynamic_cast<Behaviour*>(component);
+    auto* b = component->Is(Component::kBehaviour) ? static_cast<Behaviour*>(component) : nullptr;
     if (b && b->awoken_) {
         ++b->routineEpoch_;
         if (b->enableNotified_) {
