@@ -1,7 +1,6 @@
 #include "engine/DataFiles.h"
 
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -50,8 +49,17 @@ std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ResourceError("cannot read " + file.string());
     std::string text;
-    if (!ec) text.reserve(static_cast<std::size_t>(bytes));
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!ec) {
+        text.resize(static_cast<std::size_t>(bytes));
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // Whatever the file grew by since its size was taken.
+    char more[4096];
+    while (in.read(more, sizeof more) || in.gcount() > 0) {
+        text.append(more, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxDataFileBytes) break;
+    }
     return text;
 }
 
