@@ -135,6 +135,7 @@ void Behaviour::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (Scene* s = gameObject()->scene()) s->TouchLayout();
     if (!awoken_ || !gameObject()->activeInHierarchy()) return;
+    if (enabled) World::current().OnEnabled();
     if (enabled && !enableNotified_) {
         enableNotified_ = true;
         OnEnable();

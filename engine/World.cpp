@@ -136,6 +136,7 @@ void World::Register(Component* component) {
     b->executionOrder_ = b->ExecutionOrder();
     InsertInOrder(behaviours_, b);
     InsertInOrder(unstarted_, b);
+    startsDue_ = true;
     if (b->Is(Component::kCollider)) InsertInOrder(colliders_, b);
     passListsStale_ = true;
 }
@@ -198,6 +199,7 @@ void World::OnActivated(Component* component) {
         pendingAwake_.push_back(Ref<Component>(component));
         return;
     }
+    if (!b->started_) startsDue_ = true;
     if (!b->awoken_) {
         b->awoken_ = true;
         Guarded(b, "Awake", [b] { b->Awake(); });
@@ -479,7 +481,8 @@ void World::Dispatch(Component::Callback which, F&& call) {
 }
 
 void World::RunStarts() {
-    if (unstarted_.empty()) return;
+    if (!startsDue_ || unstarted_.empty()) return;
+    startsDue_ = false;
     auto snapshot = unstarted_;
     bool any = false;
     for (Behaviour* b : snapshot) {
