@@ -207,7 +207,9 @@ class World {
 
     std::uint64_t seq_ = 0;
     int buildDepth_ = 0;
-    std::vector<Ref<Component>> pendingAwake_;
+    // Built behaviours waiting for the end of their build to be awoken; one freed meanwhile is
+    // taken out when it is unregistered.
+    std::vector<Behaviour*> pendingAwake_;
     std::vector<Behaviour*> behaviours_;
     // The behaviours not started yet, and per pass the ones whose class has that callback, each
     // in dispatch order. The pass lists are rebuilt from behaviours_ after a change, outside a
