@@ -483,8 +483,10 @@ void BoardMarks::UpdateMeeting(Horse* a, Tracked* ta, bool aDead, Horse* b, Trac
         auto column = [](Horse* h, Tracked& t) {
             engine::SpriteRenderer* badge = t.parts.damageBadge;
             if (!badge) return h->transform()->position().x;
-            const float scale = h->transform()->lossyScale().x;
-            return badge->transform()->position().x - t.damageShift.x * scale;
+            const float x = badge->transform()->position().x;
+            // No shift (the usual case): the horse's scale does not matter.
+            if (t.damageShift.x == 0) return x;
+            return x - t.damageShift.x * h->transform()->lossyScale().x;
         };
         const float apart = std::abs(column(a, *ta) - column(b, *tb));
         meet = apart < (ta->meetWanted ? kPartDistance : kMeetDistance);

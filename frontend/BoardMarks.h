@@ -139,8 +139,9 @@ class BoardMarks : public engine::Behaviour {
         float settledAlpha = 0;
         int settledBits = 0;
         Team settledTeam = Team::None;
-        // A dead horse's pictures and labels, collected again when its scene's layout changes,
-        // and the alpha last given to them (-1 before the first).
+        // A dead horse's pictures and labels, collected again when, after a change of its
+        // scene's layout, the components under it are others; and the alpha last given to them
+        // (-1 before the first).
         std::vector<engine::Ref<engine::SpriteRenderer>> sprites;
         std::vector<engine::Ref<engine::Text>> labels;
         const engine::Scene* collectedIn = nullptr;
@@ -195,7 +196,6 @@ class BoardMarks : public engine::Behaviour {
     void UpdateMeeting(Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb, bool bDead);
     void MoveBadges(Tracked& t, Horse& horse, float dt);
     void FloatNumbers(Tracked& t, Horse& horse, bool quiet, float dt);
-    void UpdateIcons(Tracked& t, const Horse& horse, bool dead);
     void Fade(Tracked& t, Horse& horse, float laneY);
     void UpdateLock(Lane& lane, Road& road, Horse* a, Horse* b);
     void UpdateScores();

@@ -83,6 +83,9 @@ struct KindsTable {
     double VsField(std::size_t i, int lane = 0) const;
     double VsOwnPrice(std::size_t i, int lane = 0) const;
 };
+// The catalogue's kinds, cheapest first and in catalogue order within a price: the order of the
+// lab's kind tables.
+std::vector<const horseUnit*> CheapestFirst(const Catalogue& catalogue);
 KindsTable MeasureKinds(const LabContext& ctx);
 // The cheapest kind without a skill and without a rule of its own (the lady passes, the
 // executioner silences): it ties its twin on every lane.

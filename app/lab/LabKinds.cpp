@@ -83,25 +83,20 @@ double KindsTable::VsOwnPrice(std::size_t i, int lane) const {
     return r.empty() ? 0.5 : Mean(r);
 }
 
+std::vector<const horseUnit*> CheapestFirst(const Catalogue& catalogue) {
+    std::vector<const horseUnit*> order;
+    for (const horseUnit& k : catalogue.kinds) order.push_back(&k);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const horseUnit* a, const horseUnit* b) { return a->price < b->price; });
+    return order;
+}
+
 KindsTable MeasureKinds(const LabContext& ctx) {
     KindsTable t;
-    for (const horseUnit& k : ctx.catalogue.kinds) {
-        t.kinds.push_back(k.type);
-        t.price.push_back(k.price);
+    for (const horseUnit* k : CheapestFirst(ctx.catalogue)) {
+        t.kinds.push_back(k->type);
+        t.price.push_back(k->price);
     }
-    // Cheapest first, catalogue order within a price.
-    std::vector<std::size_t> order(t.kinds.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return t.price[a] < t.price[b]; });
-    std::vector<EHorse> kinds;
-    std::vector<int> price;
-    for (std::size_t i : order) {
-        kinds.push_back(t.kinds[i]);
-        price.push_back(t.price[i]);
-    }
-    t.kinds = kinds;
-    t.price = price;
     t.filler = DuelFiller(ctx.catalogue);
     t.seeds = std::max(1, ctx.options.seeds);
     const std::size_t n = t.kinds.size(), seeds = static_cast<std::size_t>(t.seeds);

@@ -72,23 +72,11 @@ std::vector<NeighbourTable::Setting> NeighbourTable::AloneBest(std::size_t k) co
 
 NeighbourTable MeasureNeighbours(const LabContext& ctx) {
     NeighbourTable t;
-    for (const horseUnit& k : ctx.catalogue.kinds) {
-        t.kinds.push_back(k.type);
-        t.price.push_back(k.price);
-        t.skill.push_back(k.skill);
+    for (const horseUnit* k : CheapestFirst(ctx.catalogue)) {
+        t.kinds.push_back(k->type);
+        t.price.push_back(k->price);
+        t.skill.push_back(k->skill);
     }
-    // The duel matrix's order: cheapest first, catalogue order within a price.
-    std::vector<std::size_t> idx(t.kinds.size());
-    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::stable_sort(idx.begin(), idx.end(),
-                     [&](std::size_t a, std::size_t b) { return t.price[a] < t.price[b]; });
-    NeighbourTable sorted;
-    for (std::size_t i : idx) {
-        sorted.kinds.push_back(t.kinds[i]);
-        sorted.price.push_back(t.price[i]);
-        sorted.skill.push_back(t.skill[i]);
-    }
-    t = sorted;
     t.filler = DuelFiller(ctx.catalogue);
     t.fillerPrice = ctx.catalogue.Price(t.filler);
     t.seeds = std::max(1, ctx.options.seeds);

@@ -107,7 +107,9 @@ std::string HeatMapSvg(const std::string& title, const std::vector<std::string>&
                        const std::vector<std::size_t>& columnBands, const std::string& caption) {
     const int cell = 30, left = 110, top = 140;
     const int nr = static_cast<int>(rows.size()), nc = static_cast<int>(columns.size());
-    const int w = std::max(left + nc * cell + 30, 40 + 7 * static_cast<int>(caption.size()) / 2);
+    // Wide enough for the title (20 px) and the caption (12 px) as well as the cells.
+    const int w = std::max({left + nc * cell + 30, 40 + 11 * static_cast<int>(title.size()),
+                            left + 13 * static_cast<int>(caption.size()) / 2});
     const int h = top + nr * cell + 50;
     std::string s = Header(w, h, title);
     auto colour = [](double v) {
