@@ -46,7 +46,7 @@ void Horse::ResetText() {
 void Horse::Show(engine::Text* label, std::int32_t value, Shown& shown) {
     if (!label) return;
     // The label still holds what this wrote last (nobody has set it since): nothing to do.
-    if (label == shown.label && label->version() == shown.version && value == shown.value) return;
+    if (value == shown.value && label == shown.label && label->version() == shown.version) return;
     label->SetText(std::to_string(value));
     shown = {label, label->version(), value};
 }
@@ -90,8 +90,21 @@ void Horse::SetDir(Team team) {
 }
 
 bool Horse::HasStatus(EStatus tag) const {
-    return std::any_of(statuses.begin(), statuses.end(),
-                       [tag](const auto& s) { return s->statusTag == tag; });
+    for (const auto& s : statuses)
+        if (s->statusTag == tag) return true;
+    return false;
+}
+
+bool Horse::HasAnyStatus(std::uint32_t kinds) const {
+    for (const auto& s : statuses)
+        if (StatusBit(s->statusTag) & kinds) return true;
+    return false;
+}
+
+std::uint32_t Horse::HeldStatuses() const {
+    std::uint32_t held = 0;
+    for (const auto& s : statuses) held |= StatusBit(s->statusTag);
+    return held;
 }
 
 namespace {

@@ -61,6 +61,10 @@ class Horse : public engine::Behaviour {
     void SetDir(Team team);
 
     bool HasStatus(EStatus tag) const;
+    // True if any held status is of one of the kinds in `kinds` (StatusBits).
+    bool HasAnyStatus(std::uint32_t kinds) const;
+    // The kinds held, as StatusBits.
+    std::uint32_t HeldStatuses() const;
     // Adds a new status unless a non-repeatable one of this kind is already held.
     bool AddStatus(EStatus status);
     // The same, with the new status's buffers replaced by `d` and `s`.

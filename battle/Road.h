@@ -4,7 +4,7 @@
 // for the whole match. In the fight the lane moves its horses towards each other, settles a
 // meeting by damage alone, lets the winner run on and scores a horse that reaches the far end.
 // The RoadManager calls it in fixed passes.
-#include <map>
+#include <array>
 #include <memory>
 
 #include "battle/BattleTypes.h"
@@ -69,13 +69,23 @@ class Road : public engine::Behaviour {
   private:
     engine::Ref<engine::Transform> leftTrans;
     engine::Ref<engine::Transform> rightTrans;
-    // Keys A then B: the order of every per-horse pass.
-    std::map<Team, std::shared_ptr<RoadInfo>> infoDic;
+    // A's end then B's: the order of every per-horse pass.
+    std::array<std::shared_ptr<RoadInfo>, 2> infoDic;
     engine::Ref<GameCore> core;
     engine::Ref<RoadManager> roadManager;
     engine::Ref<Shop::IShop> shop;
     std::unique_ptr<MyTimer::TimerOnly> roadTimer;
     bool hasHorseWin_ = false;
 
+    // The world x of the two horses as the hit test read them, for the arrival test of the same
+    // step when nothing has run in between (no fight).
+    struct Seen {
+        bool valid = false;
+        float x[2] = {0, 0};
+    };
     RoadInfo& InfoOf(Team team) const;
+    // The horse on end i (0 = A, 1 = B), or null.
+    Horse* HorseAt(std::size_t i) const { return infoDic[i] ? infoDic[i]->horse.get() : nullptr; }
+    bool Hit(Seen* seen);
+    void Arrivals(Seen seen);
 };

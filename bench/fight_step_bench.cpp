@@ -1,8 +1,8 @@
 // The fight's cost against a bare kernel of the same lane rules. Each iteration plays one whole
 // fight (five lanes, ten horses without abilities, from the start to the last arrival); the
 // counters give the cost of one step (the world's physics step and logic step: movement, statuses,
-// numbers and labels, meetings, arrivals, timers, the lane report) and, for the engine, its ratio to the kernel measured
-// in the same run. Medians:
+// numbers and labels, meetings, arrivals, timers, the lane report) and, for the engine, its ratio
+// to the kernel measured in the same run. Medians:
 //   fivelanes_bench --benchmark_filter=Fight --benchmark_repetitions=5
 //   --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
@@ -11,9 +11,9 @@
 #include <chrono>
 #include <vector>
 
-#include "battle/RoadManager.h"
 #include "FightKernel.h"
 #include "FightScript.h"
+#include "battle/RoadManager.h"
 #include "engine/World.h"
 #include "services/ServiceLocator.h"
 
