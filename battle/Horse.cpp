@@ -29,18 +29,29 @@ void Horse::Awake() {
 }
 
 void Horse::ResetText() {
-    if (!attributeTransform) attributeTransform = transform()->Find("Texts");
-    if (engine::Transform* texts = attributeTransform.get()) {
-        if (!damageText)
-            if (engine::Transform* t = texts->Find("DamageText"))
+    // Each handle is read once: this runs for every horse in every logic step.
+    engine::Transform* texts = attributeTransform.get();
+    if (!texts) {
+        attributeTransform = transform()->Find("Texts");
+        texts = attributeTransform.get();
+    }
+    engine::Text* damageLabel = damageText.get();
+    engine::Text* speedLabel = speedText.get();
+    if (texts) {
+        if (!damageLabel)
+            if (engine::Transform* t = texts->Find("DamageText")) {
                 damageText = t->gameObject()->GetComponent<engine::Text>();
-        if (!speedText)
-            if (engine::Transform* t = texts->Find("SpeedText"))
+                damageLabel = damageText.get();
+            }
+        if (!speedLabel)
+            if (engine::Transform* t = texts->Find("SpeedText")) {
                 speedText = t->gameObject()->GetComponent<engine::Text>();
+                speedLabel = speedText.get();
+            }
     }
     if (!iconSr) iconSr = GetComponent<engine::SpriteRenderer>();
-    Show(damageText.get(), damage, shownDamage_);
-    Show(speedText.get(), speed, shownSpeed_);
+    Show(damageLabel, damage, shownDamage_);
+    Show(speedLabel, speed, shownSpeed_);
 }
 
 void Horse::Show(engine::Text* label, std::int32_t value, Shown& shown) {
