@@ -50,14 +50,13 @@ void Horse::ResetText() {
             }
     }
     if (!iconSr) iconSr = GetComponent<engine::SpriteRenderer>();
-    Show(damageLabel, damage, shownDamage_);
-    Show(speedLabel, speed, shownSpeed_);
+    if (damageLabel && !shownDamage_.Holds(damageLabel, damage))
+        Show(damageLabel, damage, shownDamage_);
+    if (speedLabel && !shownSpeed_.Holds(speedLabel, speed)) Show(speedLabel, speed, shownSpeed_);
 }
 
 void Horse::Show(engine::Text* label, std::int32_t value, Shown& shown) {
-    if (!label) return;
-    // The label still holds what this wrote last (nobody has set it since): nothing to do.
-    if (value == shown.value && label == shown.label && label->version() == shown.version) return;
+    if (!label || shown.Holds(label, value)) return;
     label->SetText(std::to_string(value));
     shown = {label, label->version(), value};
 }

@@ -91,6 +91,10 @@ class Horse : public engine::Behaviour {
         const engine::Text* label = nullptr;
         unsigned version = 0;
         std::int32_t value = 0;
+        // The label still holds what this wrote last (nobody has set it since).
+        bool Holds(const engine::Text* l, std::int32_t v) const {
+            return v == value && l == label && l->version() == version;
+        }
     };
     static void Show(engine::Text* label, std::int32_t value, Shown& shown);
     Shown shownDamage_, shownSpeed_;

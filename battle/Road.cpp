@@ -59,8 +59,43 @@ engine::Vec2 Road::leftPos() const {
 engine::Vec2 Road::rightPos() const {
     return WorldXY(rightTrans);
 }
+namespace {
+// True while the chain from `t` up is the one recorded in `link`, every stamp unchanged.
+template <typename Link>
+bool SameChain(const Link* link, const engine::Transform* t) {
+    for (;; ++link, t = t->parent()) {
+        if (link->t != t) return false;
+        if (!t) return true;
+        if (link->stamp != t->stamp()) return false;
+    }
+}
+}  // namespace
+
 float Road::roadLength() const {
-    return rightPos().x - leftPos().x;
+    if (measured_.valid && SameChain(measured_.chains[0].data(), leftTrans.get()) &&
+        SameChain(measured_.chains[1].data(), rightTrans.get()))
+        return measured_.length;
+    return MeasureLength();
+}
+
+float Road::MeasureLength() const {
+    const float length = rightPos().x - leftPos().x;
+    const engine::Transform* markers[2] = {leftTrans.get(), rightTrans.get()};
+    measured_.valid = true;
+    for (std::size_t m = 0; m < 2; ++m) {
+        auto& chain = measured_.chains[m];
+        chain = {};
+        std::size_t i = 0;
+        for (const engine::Transform* t = markers[m]; t; t = t->parent(), ++i) {
+            if (i == Measured::kDepth) {
+                measured_.valid = false;  // deeper than kept: measured afresh every time
+                break;
+            }
+            chain[i] = {t, t->stamp()};
+        }
+    }
+    measured_.length = length;
+    return length;
 }
 
 int Road::num() const {
@@ -89,10 +124,6 @@ RoadInfo& Road::InfoOf(Team team) const {
         throw std::out_of_range(gameObject()->name() + " has no end for team " +
                                 std::string(ToText(team)));
     return **info;
-}
-
-Horse* Road::GetHorse(Team team) const {
-    return InfoOf(team).horse.get();
 }
 
 std::shared_ptr<RoadInfo> Road::GetInfo(Team team) const {
