@@ -145,6 +145,7 @@ bool Horse::AddStatus(EStatus status, int d, int s) {
 }
 
 void Horse::ClearStatus() {
+    if (statuses.empty()) return;
     std::erase_if(statuses, [](const auto& s) { return s->ifTmp; });
 }
 
