@@ -24,8 +24,8 @@ class Component : public Object {
     template <typename T>
     T* GetComponent() const;
 
-    // Kinds the frame looks for every frame, found once when the component is attached so that
-    // the per-frame walks need no dynamic_cast.
+    // Kinds the frame looks for every frame, set by the kind's own constructor so that neither
+    // attaching nor the per-frame walks need a dynamic_cast.
     enum Kind : unsigned char {
         kBehaviour = 1,
         kGraphic = 2,
@@ -49,6 +49,7 @@ class Component : public Object {
 
   protected:
     Component() = default;
+    void AddKind(Kind k) { kinds_ |= k; }
 
   private:
     friend class GameObject;
@@ -62,6 +63,7 @@ class Component : public Object {
 
 class Behaviour : public Component {
   public:
+    Behaviour() { AddKind(kBehaviour); }
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -110,6 +112,27 @@ class Behaviour : public Component {
     std::uint32_t routineEpoch_ = 0;
     int executionOrder_ = 0;
 };
+
+// The kind tag of a class that has one (specialised next to each tagged class), so that looking
+// a component of that class up needs no dynamic_cast.
+template <typename T>
+struct KindTag {
+    static constexpr unsigned char value = 0;
+};
+template <>
+struct KindTag<Behaviour> {
+    static constexpr unsigned char value = Component::kBehaviour;
+};
+
+// The component as a T, or null.
+template <typename T>
+T* ComponentAs(Component* c) {
+    if constexpr (KindTag<T>::value != 0)
+        return c->Is(static_cast<Component::Kind>(KindTag<T>::value)) ? static_cast<T*>(c)
+                                                                      : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 namespace detail {
 // True unless T's own declaration of the callback is Behaviour's empty one. An override that

@@ -8,9 +8,14 @@ namespace engine {
 
 class Collider2D : public Behaviour {
   public:
+    Collider2D() { AddKind(kCollider); }
     // Higher orders are on top for the point query; among equals the newest wins.
     int queryOrder = 0;
     virtual bool OverlapPoint(Vec2 world) const = 0;
+};
+template <>
+struct KindTag<Collider2D> {
+    static constexpr unsigned char value = Component::kCollider;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -7,6 +7,7 @@ namespace engine {
 
 class Canvas : public Behaviour {
   public:
+    Canvas() { AddKind(kCanvas); }
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
@@ -15,6 +16,10 @@ class Canvas : public Behaviour {
     void Awake() override;
     // The canvas an element belongs to (nearest ancestor canvas), or nullptr.
     static Canvas* Of(const GameObject* element);
+};
+template <>
+struct KindTag<Canvas> {
+    static constexpr unsigned char value = Component::kCanvas;
 };
 
 }  // namespace engine

@@ -13,9 +13,14 @@ namespace engine {
 
 class Graphic : public Behaviour {
   public:
+    Graphic() { AddKind(kGraphic); }
     Rgba color{};
     // Whether the pointer dispatcher can hit this element.
     bool raycastTarget = true;
+};
+template <>
+struct KindTag<Graphic> {
+    static constexpr unsigned char value = Component::kGraphic;
 };
 
 class Image : public Graphic {

@@ -11,6 +11,7 @@ class GameObject;
 
 class RectTransform : public Component {
   public:
+    RectTransform() { AddKind(kRectTransform); }
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -40,6 +41,10 @@ class RectTransform : public Component {
     static RectTransform* Of(GameObject& obj) {
         return const_cast<RectTransform*>(Of(static_cast<const GameObject&>(obj)));
     }
+};
+template <>
+struct KindTag<RectTransform> {
+    static constexpr unsigned char value = Component::kRectTransform;
 };
 
 }  // namespace engine
