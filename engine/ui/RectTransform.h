@@ -42,9 +42,5 @@ class RectTransform : public Component {
         return const_cast<RectTransform*>(Of(static_cast<const GameObject&>(obj)));
     }
 };
-template <>
-struct KindTag<RectTransform> {
-    static constexpr unsigned char value = Component::kRectTransform;
-};
 
 }  // namespace engine
