@@ -7,7 +7,9 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDispatcher.h"
 
 namespace engine {
 
@@ -98,6 +100,7 @@ void GameObject::OnParentChanged() {
             for (Transform* c : t->children_) stack.push_back(c);
         }
     }
+    World::current().ui().CanvasesChanged();  // the canvases above it may be others
     RefreshActive();
 }
 
@@ -127,10 +130,20 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (dynamic_cast<Canvas*>(raw)) raw->kinds_ |= Component::kCanvas;
     if (dynamic_cast<Collider2D*>(raw)) raw->kinds_ |= Component::kCollider;
     if (dynamic_cast<RectTransform*>(raw)) raw->kinds_ |= Component::kRectTransform;
+    if (dynamic_cast<IPointerEnterHandler*>(raw)) raw->kinds_ |= Component::kPointerEnter;
+    if (dynamic_cast<IPointerExitHandler*>(raw)) raw->kinds_ |= Component::kPointerExit;
+    if (dynamic_cast<IPointerClickHandler*>(raw)) raw->kinds_ |= Component::kPointerClick;
+    if (dynamic_cast<IPointerDownHandler*>(raw)) raw->kinds_ |= Component::kPointerDown;
+    if (dynamic_cast<IPointerUpHandler*>(raw)) raw->kinds_ |= Component::kPointerUp;
     World& w = World::current();
     raw->seq_ = w.NextSeq();
     components_.push_back(std::move(component));
     if (scene_) scene_->TouchLayout();
+    // What hit tests keep of the hierarchy.
+    if (raw->Is(Component::kGraphic) && static_cast<Graphic*>(raw)->raycastTarget())
+        w.ui().Track(static_cast<Graphic*>(raw));
+    if (raw->Is(Component::kCanvas)) w.ui().CanvasesChanged();
+    if (raw->Is(Component::kRectTransform)) transform_.Moved();
     w.Register(raw);
     if (activeInHierarchy_) w.AwakeNowOrLater(raw);
 }
@@ -143,6 +156,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (Scene* s = gameObject()->scene()) s->TouchLayout();
+    if (Is(kCanvas)) World::current().ui().CanvasesChanged();
     if (!awoken_ || !gameObject()->activeInHierarchy()) return;
     if (enabled && !enableNotified_) {
         enableNotified_ = true;

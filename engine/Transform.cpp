@@ -43,8 +43,23 @@ Vec3 Unapply(const Transform& t, Vec3 p) {
 }
 }  // namespace
 
+namespace {
+// One counter per thread: a world and its objects live on one thread, and the stamps are only
+// ever compared with each other, so worlds sharing a thread do not disturb one another.
+thread_local std::uint64_t changeCounter = 0;
+}  // namespace
+
+std::uint64_t Transform::NextChangeStamp() {
+    return ++changeCounter;
+}
+
+std::uint64_t Transform::LatestChangeStamp() {
+    return changeCounter;
+}
+
 void Transform::Moved() {
-    if (Scene* s = gameObject_->scene(); s && hitMarking_ == s->hitMarking()) s->TouchLayout();
+    changedAt_ = NextChangeStamp();
+    if (Scene* s = gameObject_->scene(); s && hitMarking_ == s->hitMarking()) s->TouchPlacement();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -100,6 +115,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float v, float d) { return d == 0 ? v : v / d; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
+    changedAt_ = NextChangeStamp();  // a new chain of parents above it
     gameObject_->OnParentChanged();
 }
 
@@ -113,7 +129,10 @@ void Transform::SetAsFirstSibling() {
     if (!parent_) return;
     auto& sib = parent_->children_;
     auto it = std::find(sib.begin(), sib.end(), this);
-    if (it != sib.end()) std::rotate(sib.begin(), it, it + 1);
+    if (it == sib.end() || it == sib.begin()) return;
+    std::rotate(sib.begin(), it, it + 1);
+    // The drawing order changed, so may what lies on top under the pointer.
+    if (Scene* s = gameObject_->scene()) s->TouchLayout();
 }
 
 Transform* Transform::root() {

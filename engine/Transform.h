@@ -14,7 +14,7 @@ class GameObject;
 
 class Transform : public Object {
   public:
-    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+    explicit Transform(GameObject* owner) : gameObject_(owner), changedAt_(NextChangeStamp()) {}
 
     GameObject* gameObject() const { return gameObject_; }
 
@@ -69,10 +69,21 @@ class Transform : public Object {
     void MarkForHitTest(std::uint64_t marking) const { hitMarking_ = marking; }
     bool MarkedForHitTest(std::uint64_t marking) const { return hitMarking_ == marking; }
 
+    // When this transform's own placement last changed (a move, turn, scaling, reparenting, or
+    // a change of the rectangle on its object), on a counter that only grows on this thread:
+    // a cache of something computed through a chain of transforms is still good while every
+    // transform of the chain changed no later than the cache was made.
+    std::uint64_t changeStamp() const { return changedAt_; }
+    // The current value of that counter (every later change stamps a greater one).
+    static std::uint64_t LatestChangeStamp();
+    // Something on this object that places it changed (its rectangle): counts as a move.
+    void PlacementChanged() { Moved(); }
+
   private:
     friend class GameObject;
     friend class World;
-    // Tells the scene when a marked transform moved.
+    static std::uint64_t NextChangeStamp();
+    // Stamps the change and tells the scene when a marked transform moved.
     void Moved();
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -81,6 +92,7 @@ class Transform : public Object {
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;
     mutable std::uint64_t hitMarking_ = 0;
+    std::uint64_t changedAt_;
 };
 
 }  // namespace engine

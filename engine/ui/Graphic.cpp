@@ -2,7 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/World.h"
+#include "engine/ui/UiDispatcher.h"
+
 namespace engine {
+
+void Graphic::SetRaycastTarget(bool on) {
+    raycastTarget_ = on;
+    // Graphics made as targets are listed when attached; one switched on later joins here.
+    if (on && !listed_ && gameObject()) World::current().ui().Track(this);
+}
 
 void Text::SetText(std::string text) {
     if (text == text_) return;
