@@ -40,6 +40,9 @@ class Component : public Object {
         kPointerUp = 512
     };
     bool Is(Kind k) const { return (kinds_ & k) != 0; }
+    // The kinds a class is, declared by the classes that are one (AddComponent reads the most
+    // derived declaration, so finding the kinds needs no dynamic_cast).
+    static constexpr std::uint16_t kClassKinds = 0;
 
     // The per-frame callbacks the component's class overrides; the frame calls only those.
     // Known for components added through AddComponent<T>; any other is assumed to have all.
@@ -68,6 +71,7 @@ class Component : public Object {
 
 class Behaviour : public Component {
   public:
+    static constexpr std::uint16_t kClassKinds = kBehaviour;
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

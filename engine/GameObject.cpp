@@ -7,7 +7,6 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDispatcher.h"
 
@@ -125,16 +124,6 @@ void GameObject::RefreshActive() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
-    if (dynamic_cast<Behaviour*>(raw)) raw->kinds_ |= Component::kBehaviour;
-    if (dynamic_cast<Graphic*>(raw)) raw->kinds_ |= Component::kGraphic;
-    if (dynamic_cast<Canvas*>(raw)) raw->kinds_ |= Component::kCanvas;
-    if (dynamic_cast<Collider2D*>(raw)) raw->kinds_ |= Component::kCollider;
-    if (dynamic_cast<RectTransform*>(raw)) raw->kinds_ |= Component::kRectTransform;
-    if (dynamic_cast<IPointerEnterHandler*>(raw)) raw->kinds_ |= Component::kPointerEnter;
-    if (dynamic_cast<IPointerExitHandler*>(raw)) raw->kinds_ |= Component::kPointerExit;
-    if (dynamic_cast<IPointerClickHandler*>(raw)) raw->kinds_ |= Component::kPointerClick;
-    if (dynamic_cast<IPointerDownHandler*>(raw)) raw->kinds_ |= Component::kPointerDown;
-    if (dynamic_cast<IPointerUpHandler*>(raw)) raw->kinds_ |= Component::kPointerUp;
     World& w = World::current();
     raw->seq_ = w.NextSeq();
     components_.push_back(std::move(component));

@@ -57,6 +57,18 @@ std::uint64_t Transform::LatestChangeStamp() {
     return changeCounter;
 }
 
+std::uint64_t Transform::MarkChainForHitTest(std::uint64_t marking, bool& destroyed) const {
+    if (hitMarking_ != marking) {
+        bool above = false;
+        const std::uint64_t parentChanged = parent_ ? parent_->MarkChainForHitTest(marking, above) : 0;
+        hitMarking_ = marking;
+        chainChangedAt_ = std::max(changedAt_, parentChanged);
+        chainDestroyed_ = above || gameObject_->destroyed();
+    }
+    destroyed = chainDestroyed_;
+    return chainChangedAt_;
+}
+
 void Transform::Moved() {
     changedAt_ = NextChangeStamp();
     if (Scene* s = gameObject_->scene(); s && hitMarking_ == s->hitMarking()) s->TouchPlacement();

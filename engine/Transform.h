@@ -65,9 +65,12 @@ class Transform : public Object {
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
 
-    // Marks this transform as one a hit test depends on (see Scene::layoutStamp).
-    void MarkForHitTest(std::uint64_t marking) const { hitMarking_ = marking; }
-    bool MarkedForHitTest(std::uint64_t marking) const { return hitMarking_ == marking; }
+    // Marks the chain from here up to the root as one a hit test depends on, for the scene's
+    // marking of this pass (see Scene::layoutStamp), and returns the latest change stamp on it
+    // (see changeStamp); `destroyed` tells whether an object on it is marked for destruction.
+    // A transform already marked in this pass answers from what it found then: a change of it
+    // since would have moved the layout stamp, and so started another pass.
+    std::uint64_t MarkChainForHitTest(std::uint64_t marking, bool& destroyed) const;
 
     // When this transform's own placement last changed (a move, turn, scaling, reparenting, or
     // a change of the rectangle on its object), on a counter that only grows on this thread:
@@ -76,13 +79,15 @@ class Transform : public Object {
     std::uint64_t changeStamp() const { return changedAt_; }
     // The current value of that counter (every later change stamps a greater one).
     static std::uint64_t LatestChangeStamp();
+    // A fresh value of the counter (scenes take their hit-test markings from it, so that no two
+    // markings on a thread are equal).
+    static std::uint64_t NextChangeStamp();
     // Something on this object that places it changed (its rectangle): counts as a move.
     void PlacementChanged() { Moved(); }
 
   private:
     friend class GameObject;
     friend class World;
-    static std::uint64_t NextChangeStamp();
     // Stamps the change and tells the scene when a marked transform moved.
     void Moved();
     GameObject* gameObject_;
@@ -92,6 +97,8 @@ class Transform : public Object {
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;
     mutable std::uint64_t hitMarking_ = 0;
+    mutable std::uint64_t chainChangedAt_ = 0;  // as found for hitMarking_
+    mutable bool chainDestroyed_ = false;
     std::uint64_t changedAt_;
 };
 

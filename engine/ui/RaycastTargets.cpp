@@ -83,6 +83,75 @@ class Walk {
     DrawKey bestKey_{};
 };
 
+// A 2D placement x' = a x + b y + tx, y' = c x + d y + ty.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+Affine Then(const Affine& p, const Affine& l) {
+    return {p.a * l.a + p.b * l.c,         p.a * l.b + p.b * l.d,
+            p.c * l.a + p.d * l.c,         p.c * l.b + p.d * l.d,
+            p.a * l.tx + p.b * l.ty + p.tx, p.c * l.tx + p.d * l.ty + p.ty};
+}
+
+Affine LocalOf(const Transform& t) {
+    const Vec3 s = t.localScale();
+    const Vec3 lp = t.localPosition();
+    const float angle = t.localRotation();
+    float c = 1, sn = 0;
+    if (angle != 0) {
+        const float radians = angle * 0.017453292519943295f;
+        c = std::cos(radians);
+        sn = std::sin(radians);
+    }
+    return {s.x * c, -s.y * sn, s.x * sn, s.y * c, lp.x, lp.y};
+}
+
+// An element's rectangle in its own space and its placement in the world, found in one pass
+// down its chain (RectTransform::rect() asks its parents again at every level).
+struct Placement {
+    Rect rect;
+    Affine toWorld;
+};
+
+bool PlacementOf(const Transform& leaf, Placement& out) {
+    constexpr int kMaxDepth = 64;
+    const Transform* chain[kMaxDepth];
+    int n = 0;
+    for (const Transform* t = &leaf; t; t = t->parent()) {
+        if (n == kMaxDepth) {
+            // Deeper than any layout: ask the transforms themselves.
+            const RectTransform* rt = RectTransform::Of(*leaf.gameObject());
+            if (!rt) return false;
+            out.rect = rt->rect();
+            const Vec3 o = leaf.TransformPoint({0, 0, 0});
+            const Vec3 x = leaf.TransformPoint({1, 0, 0}) - o;
+            const Vec3 y = leaf.TransformPoint({0, 1, 0}) - o;
+            out.toWorld = {x.x, y.x, x.y, y.y, o.x, o.y};
+            return true;
+        }
+        chain[n++] = t;
+    }
+    Affine m;
+    Vec2 size{};  // a parent without a rectangle counts as an empty one
+    const RectTransform* rt = nullptr;
+    for (int i = n - 1; i >= 0; --i) {
+        m = Then(m, LocalOf(*chain[i]));
+        rt = RectTransform::Of(*chain[i]->gameObject());
+        if (rt) {
+            const Vec2 min = rt->anchorMin(), max = rt->anchorMax(), delta = rt->sizeDelta();
+            size = {size.x * (max.x - min.x) + delta.x, size.y * (max.y - min.y) + delta.y};
+        } else {
+            size = {};
+        }
+    }
+    if (!rt) return false;
+    const Vec2 pivot = rt->pivot();
+    out.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    out.toWorld = m;
+    return true;
+}
+
 // The chain of transforms from the root down to `t`.
 std::vector<const Transform*> ChainFromRoot(const Transform* t) {
     std::vector<const Transform*> chain;
@@ -178,13 +247,9 @@ bool RaycastTargets::Update(Entry& e, Graphic& g) {
     if (e.pass != pass_) {
         // The chain is marked so that its next move tells the scene's layout stamp.
         e.pass = pass_;
-        e.chainDestroyed = false;
         const std::uint64_t marking = g.gameObject()->scene()->hitMarking();
-        for (const Transform* t = g.transform(); t; t = t->parent()) {
-            stale = stale || t->changeStamp() > e.madeAt;
-            e.chainDestroyed = e.chainDestroyed || t->gameObject()->destroyed();
-            t->MarkForHitTest(marking);
-        }
+        const std::uint64_t changed = g.transform()->MarkChainForHitTest(marking, e.chainDestroyed);
+        stale = stale || changed > e.madeAt;
     }
     const bool overlay = IsOverlay(e.outer);
     stale = stale || overlay != e.overlay || (!overlay && e.cameraVersion != cameraVersion_);
@@ -197,15 +262,16 @@ void RaycastTargets::MakeBox(Entry& e, const Graphic& g) const {
     e.overlay = IsOverlay(e.outer);
     e.cameraVersion = cameraVersion_;
     e.box = Box{};
-    const RectTransform* rt = RectTransform::Of(*g.gameObject());
-    if (!rt) return;  // never hit
-    const Rect r = rt->rect();
-    const Transform* t = g.transform();
-    const Vec3 local[4] = {{r.x, r.y, 0}, {r.xMax(), r.y, 0}, {r.xMax(), r.yMax(), 0}, {r.x, r.yMax(), 0}};
+    Placement where;
+    if (!PlacementOf(*g.transform(), where)) return;  // no rectangle: never hit
+    const Rect& r = where.rect;
+    const float xs[4] = {r.x, r.xMax(), r.xMax(), r.x};
+    const float ys[4] = {r.y, r.y, r.yMax(), r.yMax()};
     Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
     float reach = 0;
-    for (const Vec3& corner : local) {
-        Vec3 p = t->TransformPoint(corner);
+    for (int i = 0; i < 4; ++i) {
+        const Affine& m = where.toWorld;
+        Vec3 p{m.a * xs[i] + m.b * ys[i] + m.tx, m.c * xs[i] + m.d * ys[i] + m.ty, 0};
         if (!e.overlay) p = camera_->WorldToScreenPoint(p);
         b.minX = std::min(b.minX, p.x);
         b.minY = std::min(b.minY, p.y);
@@ -218,8 +284,9 @@ void RaycastTargets::MakeBox(Entry& e, const Graphic& g) const {
         e.box = Box{-INFINITY, -INFINITY, INFINITY, INFINITY};
         return;
     }
-    // The exact test maps the point the other way; a margin far above the rounding of either
-    // keeps the box from ever cutting off a point that the exact test would hit.
+    // The exact test maps the point the other way, and the matrix here is multiplied out; a
+    // margin far above the rounding of either keeps the box from ever cutting off a point that
+    // the exact test would hit.
     const float margin = 1 + reach * 1e-4f;
     e.box = Box{b.minX - margin, b.minY - margin, b.maxX + margin, b.maxY + margin};
 }

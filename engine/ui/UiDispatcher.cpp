@@ -48,14 +48,6 @@ void Send(GameObject* obj, Fn&& fn) {
     for (Handler* h : targets) fn(*h);
 }
 
-void MarkChain(const Transform* t) {
-    for (; t; t = t->parent()) {
-        const std::uint64_t marking = t->gameObject()->scene()->hitMarking();
-        if (t->MarkedForHitTest(marking)) return;
-        t->MarkForHitTest(marking);
-    }
-}
-
 }  // namespace
 
 UiDispatcher::Key UiDispatcher::KeyOf(World& world, Vec2 pointer) {
@@ -78,7 +70,10 @@ void UiDispatcher::BeginPass(World& world, const Stamps& layout) {
         if (s) s->NextHitMarking();
     // World-space canvases are hit through the camera.
     const Camera* cam = Camera::main();
-    if (cam && cam->gameObject()) MarkChain(cam->transform());
+    if (cam && cam->gameObject()) {
+        bool destroyed = false;
+        cam->transform()->MarkChainForHitTest(cam->gameObject()->scene()->hitMarking(), destroyed);
+    }
     targets_.NewPass();
 }
 
