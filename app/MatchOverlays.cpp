@@ -170,7 +170,10 @@ ShopState ReadShopState() {
     s.shown = shop.ifShow() || shop.ifAnim();
     Team team = shop.curTeam();
     if (PlayerInfo* p = shop.record(team)) s.coins = p->Coins();
-    s.side = matchtext::SideName(team, ReadMatchView().twoPlayers);
+    // Two players unless the core says otherwise (as the match view reads it), without the rest
+    // of the view.
+    const GameCore* core = Services::ServiceLocator::TryGet<GameCore>();
+    s.side = matchtext::SideName(team, core ? !core->ifAI && !core->_ifRandom : true);
     return s;
 }
 

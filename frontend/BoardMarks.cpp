@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
 #include "battle/Road.h"
+#include "battle/RoadInfo.h"
 #include "battle/RoadManager.h"
 #include "battle/Skill.h"
 #include "engine/Camera.h"
@@ -96,11 +98,6 @@ float Pulse(float remaining) {
     return 1 + 0.45f * std::sin(std::numbers::pi_v<float> * p);
 }
 
-void ScaleBadge(engine::Text* label, engine::SpriteRenderer* badge, float s) {
-    if (label) label->transform()->SetLocalScale({s, s, 1});
-    if (badge) badge->transform()->SetLocalScale({s, s, 1});
-}
-
 engine::Rgba NumberColour(int value, int base) {
     if (value > base) return BoardMarks::kRaised;
     if (value < base) return BoardMarks::kLowered;
@@ -121,13 +118,14 @@ void ShiftBadge(engine::SpriteRenderer* badge, engine::Text* label, engine::Vec2
                 engine::Vec2 to) {
     if (badge) {
         engine::Transform* t = badge->transform();
-        engine::Vec3 p = t->localPosition();
-        t->SetLocalPosition({p.x - from.x + to.x, p.y - from.y + to.y, p.z});
+        const engine::Vec3 p = t->localPosition();
+        const engine::Vec3 moved{p.x - from.x + to.x, p.y - from.y + to.y, p.z};
+        if (moved != p) t->SetLocalPosition(moved);
     }
-    if (label)
+    const engine::Vec2 by{(to.x - from.x) / kCanvasScale, (to.y - from.y) / kCanvasScale};
+    if (label && by != engine::Vec2{})
         if (auto* rt = engine::RectTransform::Of(*label->gameObject()))
-            rt->MoveAnchoredPosition(
-                {(to.x - from.x) / kCanvasScale, (to.y - from.y) / kCanvasScale});
+            rt->MoveAnchoredPosition(by);
 }
 
 std::string Signed(int n) {
@@ -181,26 +179,65 @@ void BoardMarks::LateUpdate() {
     if (!core_) core_ = Services::ServiceLocator::Get<GameCore>();
     const float dt = engine::Time::deltaTime();
     if (RoadManager* manager = roadManager_.get()) {
-        for (auto& ref : manager->GetRoads()) {
-            Road* road = ref.get();
+        const auto& roads = manager->GetRoads();
+        for (std::size_t i = 0; i < roads.size(); ++i) {
+            Road* road = roads[i].get();
             if (!road) continue;
-            for (Team team : {Team::A, Team::B})
-                if (Horse* h = road->GetHorse(team)) Track(h);
-            UpdateMeeting(*road);
-            for (Team team : {Team::A, Team::B})
-                if (Horse* h = road->GetHorse(team)) UpdateHorse(Track(h), dt);
-            UpdateLock(*road);
+            Lane& lane = LaneAt(i, *road);
+            Horse* a = lane.ends[0] ? lane.ends[0]->horse.get() : nullptr;
+            Horse* b = lane.ends[1] ? lane.ends[1]->horse.get() : nullptr;
+            // Both are tracked before either is updated; the indices stay good while the list
+            // grows.
+            const std::size_t ia = a ? TrackedIndex(lane, 0, a) : kNone;
+            const std::size_t ib = b ? TrackedIndex(lane, 1, b) : kNone;
+            Tracked* ta = a ? &horses_[ia] : nullptr;
+            Tracked* tb = b ? &horses_[ib] : nullptr;
+            if (ta) Refresh(*ta, *a);
+            if (tb) Refresh(*tb, *b);
+            const float alphaA = a ? a->IconAlpha() : 0, alphaB = b ? b->IconAlpha() : 0;
+            const Marks marksA = a ? MarksOf(*a, alphaA >= 1) : Marks{};
+            const Marks marksB = b ? MarksOf(*b, alphaB >= 1) : Marks{};
+            UpdateMeeting(a, ta, marksA.dead, b, tb, marksB.dead);
+            if (ta) UpdateHorse(*ta, *a, alphaA, marksA, dt);
+            if (tb) UpdateHorse(*tb, *b, alphaB, marksB, dt);
+            UpdateLock(lane, *road, a, b);
         }
     }
     UpdateScores();
     StepEffects(dt);
 }
 
-BoardMarks::Tracked& BoardMarks::Track(Horse* horse) {
-    for (Tracked& t : horses_)
-        if (t.horse.get() == horse) return t;
+BoardMarks::Lane& BoardMarks::LaneAt(std::size_t i, Road& road) {
+    if (lanes_.size() <= i) lanes_.resize(i + 1);
+    Lane& lane = lanes_[i];
+    if (lane.raw != &road || lane.seq != road.creationSeq() || !lane.road) {
+        // A lane makes its two ends when it wakes and keeps them: they are read once here.
+        lane = Lane{};
+        lane.road = &road;
+        lane.raw = &road;
+        lane.seq = road.creationSeq();
+        lane.ends = {road.GetInfo(Team::A), road.GetInfo(Team::B)};
+        for (std::size_t l = 0; l < locks_.size(); ++l)
+            if (locks_[l].road.get() == &road) lane.lock = l;
+    }
+    return lane;
+}
+
+std::size_t BoardMarks::TrackedIndex(Lane& lane, int end, Horse* horse) {
+    std::size_t& at = lane.tracked[static_cast<std::size_t>(end)];
+    if (at < horses_.size() && horses_[at].raw == horse && horses_[at].seq == horse->creationSeq())
+        return at;
+    at = Track(horse);
+    return at;
+}
+
+std::size_t BoardMarks::Track(Horse* horse) {
+    for (std::size_t i = 0; i < horses_.size(); ++i)
+        if (horses_[i].horse.get() == horse) return i;
     Tracked t;
     t.horse = horse;
+    t.raw = horse;
+    t.seq = horse->creationSeq();
     t.damage = horse->damage;
     t.speed = horse->speed;
     engine::GameObject* marks = engine::GameObject::Create("Marks", horse->transform());
@@ -215,86 +252,216 @@ BoardMarks::Tracked& BoardMarks::Track(Horse* horse) {
     }
     t.marks = marks;
     horses_.push_back(std::move(t));
-    return horses_.back();
+    return horses_.size() - 1;
 }
 
-void BoardMarks::UpdateHorse(Tracked& t, float dt) {
-    Horse* horse = t.horse.get();
-    if (!horse) return;
-    engine::GameObject* obj = horse->gameObject();
-    engine::SpriteRenderer* damageBadge = Kept(t.damageBadge, obj, "Sprite/Damage");
-    engine::SpriteRenderer* speedBadge = Kept(t.speedBadge, obj, "Sprite/Speed");
-    engine::Text* damageLabel = horse->damageText.get();
-    engine::Text* speedLabel = horse->speedText.get();
+void BoardMarks::Refresh(Tracked& t, Horse& horse) {
+    engine::GameObject* obj = horse.gameObject();
+    const engine::Scene* scene = obj->scene();
+    const std::uint64_t stamp = scene ? scene->layoutStamp() : 0;
+    Tracked::Parts& p = t.parts;
+    if (p.complete && scene && p.scene == scene && p.stamp == stamp) return;
+    p.damageBadge = Kept(t.damageBadge, obj, "Sprite/Damage");
+    p.speedBadge = Kept(t.speedBadge, obj, "Sprite/Speed");
+    p.base = Kept(t.base, obj, "Base");
+    p.damageLabel = horse.damageText.get();
+    p.speedLabel = horse.speedText.get();
+    bool complete = p.damageBadge && p.speedBadge && p.base && p.damageLabel && p.speedLabel;
+    for (std::size_t i = 0; i < kAllMarks.size(); ++i) {
+        p.icons[i] = t.icons[i].get();
+        complete = complete && p.icons[i];
+    }
+    // A part missing is looked for again on every frame, as it may come.
+    p.complete = complete;
+    p.scene = scene;
+    p.stamp = stamp;
+    t.iconsShown = -1;
+    t.coloured = false;
+    t.atRest = false;
+    t.settled = false;
+}
+
+namespace {
+// The lane's middle line (the horse's own height off a lane).
+float LaneY(const Horse& horse) {
+    const Road* road = horse.locateRoad.get();
+    return road ? road->transform()->position().y : horse.transform()->position().y;
+}
+
+void ScaleTo(engine::Transform* t, float s) {
+    const engine::Vec3 scale{s, s, 1};
+    if (t && t->localScale() != scale) t->SetLocalScale(scale);
+}
+
+void ScaleBadge(engine::Text* label, engine::SpriteRenderer* badge, float s) {
+    if (label) ScaleTo(label->transform(), s);
+    if (badge) ScaleTo(badge->transform(), s);
+}
+}  // namespace
+
+BoardMarks::Marks BoardMarks::MarksOf(const Horse& horse, bool withIcons) {
+    // The statuses held, as bits of their kinds, and whether any raises damage or speed.
+    unsigned held = 0;
+    bool buffed = false, rushing = false;
+    for (const auto& s : horse.statuses) {
+        const auto tag = static_cast<unsigned>(s->statusTag);
+        held |= tag < 32 ? 1u << tag : 0u;
+        buffed = buffed || s->damageBuffer > 0;
+        rushing = rushing || s->speedBuffer > 0;
+    }
+    auto has = [held](EStatus tag) {
+        const auto bit = static_cast<unsigned>(tag);
+        return bit < 32 && (held & (1u << bit)) != 0;
+    };
+    Marks m;
+    m.dead = has(EStatus::Die);
+    if (!withIcons) return m;
+    const Skill* skill = horse.skill.get();
+    const bool on[] = {has(EStatus::Freeze), skill && skill->silented, buffed,
+                       rushing || has(EStatus::Rush)};
+    static_assert(std::size(on) == kAllMarks.size());
+    for (std::size_t i = 0; i < kAllMarks.size(); ++i)
+        if (on[i]) m.bits |= 1 << static_cast<int>(kAllMarks[i]);
+    return m;
+}
+
+void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks, float dt) {
+    // Settled and nothing changed: every write below would write what is there already.
+    // A dead horse still fades with its fly-away.
+    if (t.settled && !t.meetWanted && marks.dead == t.dead && alpha == t.settledAlpha &&
+        marks.bits == t.settledBits && horse.horseTeam == t.settledTeam &&
+        horse.damage == t.damage && horse.speed == t.speed &&
+        std::array<int, 4>{horse.damage, horse.oriDamage, horse.speed, horse.oriSpeed} ==
+            t.colouredFor) {
+        if (marks.dead) Fade(t, horse, LaneY(horse));
+        return;
+    }
+    const Tracked::Parts& parts = t.parts;
+    engine::Text* damageLabel = parts.damageLabel;
+    engine::Text* speedLabel = parts.speedLabel;
 
     // A changed number pulses and floats its change; a number away from its base value takes
     // another colour.
-    if (horse->damage != t.damage) t.damagePulse = kPulseSeconds;
-    if (horse->speed != t.speed) t.speedPulse = kPulseSeconds;
-    t.damageDue += horse->damage - t.damage;
-    t.speedDue += horse->speed - t.speed;
-    t.damage = horse->damage;
-    t.speed = horse->speed;
+    const bool damageChanged = horse.damage != t.damage;
+    const bool speedChanged = horse.speed != t.speed;
+    if (damageChanged) t.damagePulse = kPulseSeconds;
+    if (speedChanged) t.speedPulse = kPulseSeconds;
+    t.damageDue += horse.damage - t.damage;
+    t.speedDue += horse.speed - t.speed;
+    t.damage = horse.damage;
+    t.speed = horse.speed;
     t.damagePulse = std::max(0.0f, t.damagePulse - dt);
     t.speedPulse = std::max(0.0f, t.speedPulse - dt);
-    ScaleBadge(damageLabel, damageBadge, Pulse(t.damagePulse));
-    ScaleBadge(speedLabel, speedBadge, Pulse(t.speedPulse));
-    SetRgb(damageLabel, NumberColour(horse->damage, horse->oriDamage));
-    SetRgb(speedLabel, NumberColour(horse->speed, horse->oriSpeed));
+    // Only this sizes and colours the badges and labels: once at rest they stay so.
+    const bool rest = t.damagePulse == 0 && t.speedPulse == 0;
+    if (!rest || !t.atRest) {
+        ScaleBadge(damageLabel, parts.damageBadge, Pulse(t.damagePulse));
+        ScaleBadge(speedLabel, parts.speedBadge, Pulse(t.speedPulse));
+        t.atRest = rest;
+    }
+    const std::array<int, 4> numbers{horse.damage, horse.oriDamage, horse.speed, horse.oriSpeed};
+    if (!t.coloured || numbers != t.colouredFor) {
+        SetRgb(damageLabel, NumberColour(horse.damage, horse.oriDamage));
+        SetRgb(speedLabel, NumberColour(horse.speed, horse.oriSpeed));
+        t.colouredFor = numbers;
+        t.coloured = true;
+    }
 
-    const bool dead = horse->HasStatus(EStatus::Die);
-    MoveBadges(t, dt);
-    FloatNumbers(t, dt);
-    Road* road = horse->locateRoad.get();
-    const float laneY = road ? road->transform()->position().y : horse->transform()->position().y;
+    const bool dead = marks.dead;
+    MoveBadges(t, horse, dt);
+    // Nothing floats from a face-down horse (it would give its numbers away) or a dead one.
+    FloatNumbers(t, horse, dead || alpha < 1, dt);
+    // The lane's middle line, read only where a dead horse needs it.
+    auto laneY = [&horse] { return LaneY(horse); };
     if (dead && !t.dead) {
-        engine::Vec3 at = horse->transform()->position();
-        Flash({at.x, laneY, 0});
-        FloatingText("击杀", {at.x, laneY + 0.25f, 0}, {1, 1, 1, 1}, Effect::Kind::KillText);
+        engine::Vec3 at = horse.transform()->position();
+        const float y = laneY();
+        Flash({at.x, y, 0});
+        FloatingText("击杀", {at.x, y + 0.25f, 0}, {1, 1, 1, 1}, Effect::Kind::KillText);
     }
     t.dead = dead;
 
     // The team base comes and goes with the horse when it lies face down.
-    if (engine::SpriteRenderer* base = Kept(t.base, obj, "Base"); base && !dead)
-        base->color.a = horse->IconAlpha();
+    if (engine::SpriteRenderer* base = parts.base; base && !dead) base->color.a = alpha;
 
     // Status icons, packed into the slots from the head backwards; none on a face-down horse
     // (they would give it away) or a dead one.
-    if (t.marks.get()) {
-        const bool shown = !dead && horse->IconAlpha() >= 1;
-        const float back = horse->horseTeam == Team::B ? 1.0f : -1.0f;
+    const bool shown = !dead && alpha >= 1;
+    const int iconsShown = (shown ? marks.bits : 0) | (horse.horseTeam == Team::B ? 16 : 0);
+    if (t.marks.get() && iconsShown != t.iconsShown) {
+        const float back = horse.horseTeam == Team::B ? 1.0f : -1.0f;
         std::size_t slot = 0;
         for (std::size_t i = 0; i < kAllMarks.size(); ++i) {
-            engine::Transform* icon = t.icons[i].get();
+            engine::Transform* icon = parts.icons[i];
             if (!icon) continue;
-            bool on = shown && HasMark(*horse, kAllMarks[i]);
+            bool on = shown && (marks.bits & (1 << static_cast<int>(kAllMarks[i]))) != 0;
             icon->gameObject()->SetActive(on);
             if (on) {
                 engine::Vec2 p = kMarkSlots[slot++];
                 icon->SetLocalPosition({back * p.x, p.y, 0});
             }
         }
+        t.iconsShown = iconsShown;
     }
 
     // A dead horse fades out before its fly-away leaves the band of its own lane, so it never
     // crosses other lanes or the interface.
-    if (dead) {
-        float rise = std::abs(horse->transform()->position().y - laneY);
-        float alpha = std::clamp(1 - rise / kFadeRise, 0.0f, 1.0f);
-        // The set of components under the horse changes only with its scene's layout stamp.
-        const engine::Scene* scene = obj->scene();
-        const std::uint64_t stamp = scene ? scene->layoutStamp() : 0;
-        if (!scene || t.collectedIn != scene || t.collectedAt != stamp) {
+    if (dead) Fade(t, horse, laneY());
+
+    constexpr engine::Vec2 kNoShift{};
+    t.settled = t.atRest && t.coloured && t.iconsShown == iconsShown && t.damageDue == 0 &&
+                t.speedDue == 0 && t.damageWait == 0 && t.speedWait == 0 && t.meet == 0 &&
+                t.damageShift == kNoShift && t.speedShift == kNoShift;
+    t.settledAlpha = alpha;
+    t.settledBits = marks.bits;
+    t.settledTeam = horse.horseTeam;
+}
+
+void BoardMarks::Fade(Tracked& t, Horse& horse, float laneY) {
+    engine::GameObject* obj = horse.gameObject();
+    float rise = std::abs(horse.transform()->position().y - laneY);
+    float alpha = std::clamp(1 - rise / kFadeRise, 0.0f, 1.0f);
+    // The set of components under the horse changes only with its scene's layout stamp, and
+    // then only if the components under it are others than those collected.
+    const engine::Scene* scene = obj->scene();
+    const std::uint64_t stamp = scene ? scene->layoutStamp() : 0;
+    if (!scene || t.collectedIn != scene || t.collectedAt != stamp) {
+        const Census now = CensusOf(*obj);
+        if (!scene || t.collectedIn != scene || now != t.census) {
             Collect(obj, t.sprites);
             Collect(obj, t.labels);
-            t.collectedIn = scene;
-            t.collectedAt = stamp;
+            t.census = now;
+            t.fadedTo = -1;
         }
-        for (auto& ref : t.sprites)
-            if (auto* sr = ref.get(); sr && !sr->destroyed()) sr->color.a = alpha;
-        for (auto& ref : t.labels)
-            if (auto* label = ref.get(); label && !label->destroyed()) label->color.a = alpha;
+        t.collectedIn = scene;
+        t.collectedAt = stamp;
     }
+    // The same alpha over the same parts, which nothing else has touched since (a fade of the
+    // horse's own would show in its icon): nothing to do.
+    if (alpha == t.fadedTo && horse.iconSr.get() && horse.IconAlpha() == alpha) return;
+    for (auto& ref : t.sprites)
+        if (auto* sr = ref.get(); sr && !sr->destroyed()) sr->color.a = alpha;
+    for (auto& ref : t.labels)
+        if (auto* label = ref.get(); label && !label->destroyed()) label->color.a = alpha;
+    t.fadedTo = alpha;
+}
+
+// The components under an object (itself included) that are not being destroyed: how many, and
+// the sum of their attachment numbers. Attachment numbers only grow, so another set of the same
+// size has another sum.
+BoardMarks::Census BoardMarks::CensusOf(const engine::GameObject& obj) {
+    Census c;
+    for (const auto& comp : obj.components())
+        if (!comp->destroyed()) {
+            ++c.count;
+            c.seqSum += comp->creationSeq();
+        }
+    for (const engine::Transform* child : obj.transform()->children()) {
+        const Census sub = CensusOf(*child->gameObject());
+        c.count += sub.count;
+        c.seqSum += sub.seqSum;
+    }
+    return c;
 }
 
 float BoardMarks::MeetOf(const Horse& horse) const {
@@ -303,18 +470,13 @@ float BoardMarks::MeetOf(const Horse& horse) const {
     return 0;
 }
 
-void BoardMarks::UpdateMeeting(Road& road) {
-    Horse* a = road.GetHorse(Team::A);
-    Horse* b = road.GetHorse(Team::B);
-    // Both are tracked already (LateUpdate tracks a lane's horses first), so these lookups never
-    // grow the list under the pointers.
-    Tracked* ta = a ? &Track(a) : nullptr;
-    Tracked* tb = b ? &Track(b) : nullptr;
+void BoardMarks::UpdateMeeting(Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb,
+                               bool bDead) {
     bool meet = false;
-    if (ta && tb && !a->HasStatus(EStatus::Die) && !b->HasStatus(EStatus::Die)) {
+    if (ta && tb && !aDead && !bDead) {
         // Each team's badge column in the world, without this frame's meeting shift.
         auto column = [](Horse* h, Tracked& t) {
-            engine::SpriteRenderer* badge = Kept(t.damageBadge, h->gameObject(), "Sprite/Damage");
+            engine::SpriteRenderer* badge = t.parts.damageBadge;
             if (!badge) return h->transform()->position().x;
             const float scale = h->transform()->lossyScale().x;
             return badge->transform()->position().x - t.damageShift.x * scale;
@@ -326,50 +488,49 @@ void BoardMarks::UpdateMeeting(Road& road) {
     if (tb) tb->meetWanted = meet;
 }
 
-void BoardMarks::MoveBadges(Tracked& t, float dt) {
-    Horse* horse = t.horse.get();
-    engine::GameObject* obj = horse->gameObject();
+void BoardMarks::MoveBadges(Tracked& t, Horse& horse, float dt) {
     const float step = dt / kMeetSeconds;
     t.meet = std::clamp(t.meet + (t.meetWanted ? step : -step), 0.0f, 1.0f);
-    engine::SpriteRenderer* damageBadge = Kept(t.damageBadge, obj, "Sprite/Damage");
-    engine::SpriteRenderer* speedBadge = Kept(t.speedBadge, obj, "Sprite/Speed");
+    engine::SpriteRenderer* damageBadge = t.parts.damageBadge;
+    engine::SpriteRenderer* speedBadge = t.parts.speedBadge;
     if (!damageBadge || !speedBadge) return;
+    // In their columns and staying there: nothing moves.
+    constexpr engine::Vec2 kNoShift{};
+    if (t.meet == 0 && t.damageShift == kNoShift && t.speedShift == kNoShift) return;
     // Where the badges stand in their column: their position less last frame's shift.
     const float damageY = damageBadge->transform()->localPosition().y - t.damageShift.y;
     const float speedY = speedBadge->transform()->localPosition().y - t.speedShift.y;
-    const float back = horse->horseTeam == Team::B ? 1.0f : -1.0f;
-    const float rowY = horse->horseTeam == Team::B ? -kRowY : kRowY;
+    const float back = horse.horseTeam == Team::B ? 1.0f : -1.0f;
+    const float rowY = horse.horseTeam == Team::B ? -kRowY : kRowY;
     const float f = Smooth(t.meet);
     const engine::Vec2 damageShift{back * kRowHalf * f, (rowY - damageY) * f};
     const engine::Vec2 speedShift{-back * kRowHalf * f, (rowY - speedY) * f};
-    ShiftBadge(damageBadge, horse->damageText.get(), t.damageShift, damageShift);
-    ShiftBadge(speedBadge, horse->speedText.get(), t.speedShift, speedShift);
+    ShiftBadge(damageBadge, t.parts.damageLabel, t.damageShift, damageShift);
+    ShiftBadge(speedBadge, t.parts.speedLabel, t.speedShift, speedShift);
     t.damageShift = damageShift;
     t.speedShift = speedShift;
 }
 
-void BoardMarks::FloatNumbers(Tracked& t, float dt) {
-    Horse* horse = t.horse.get();
+void BoardMarks::FloatNumbers(Tracked& t, Horse& horse, bool quiet, float dt) {
     t.damageWait = std::max(0.0f, t.damageWait - dt);
     t.speedWait = std::max(0.0f, t.speedWait - dt);
-    // Nothing floats from a face-down horse (it would give its numbers away) or a dead one.
-    if (horse->HasStatus(EStatus::Die) || horse->IconAlpha() < 1) {
+    if (quiet) {
         t.damageDue = t.speedDue = 0;
         return;
     }
-    const float back = horse->horseTeam == Team::B ? 1.0f : -1.0f;
+    const float back = horse.horseTeam == Team::B ? 1.0f : -1.0f;
     auto pop = [&](int& due, float& wait, const char* badge) {
         if (due == 0 || wait > 0) return;
-        engine::SpriteRenderer* sr = Child(horse->gameObject(), badge);
-        engine::Vec3 at = sr ? sr->transform()->position() : horse->transform()->position();
+        engine::SpriteRenderer* sr = Child(horse.gameObject(), badge);
+        engine::Vec3 at = sr ? sr->transform()->position() : horse.transform()->position();
         float x = at.x + back * kNumberPopGap;
         if (std::abs(x) > kScreenHalfWidth - kNumberPopSize.x * kCanvasScale / 2)
             x = at.x - back * kNumberPopGap;
         FloatingText(Signed(due), {x, at.y, 0}, due > 0 ? kRaised : kLowered,
                      Effect::Kind::NumberText);
         // It runs along with its horse, staying beside the badge.
-        effects_.back().target = horse->transform();
-        effects_.back().targetStart = horse->transform()->position();
+        effects_.back().target = horse.transform();
+        effects_.back().targetStart = horse.transform()->position();
         due = 0;
         wait = kPulseSeconds;
     };
@@ -377,12 +538,8 @@ void BoardMarks::FloatNumbers(Tracked& t, float dt) {
     pop(t.speedDue, t.speedWait, "Sprite/Speed");
 }
 
-void BoardMarks::UpdateLock(Road& road) {
-    Lock* lock = nullptr;
-    for (Lock& l : locks_)
-        if (l.road.get() == &road) lock = &l;
-    Horse* a = road.GetHorse(Team::A);
-    Horse* b = road.GetHorse(Team::B);
+void BoardMarks::UpdateLock(Lane& lane, Road& road, Horse* a, Horse* b) {
+    Lock* lock = lane.lock < locks_.size() ? &locks_[lane.lock] : nullptr;
     const bool tied = road.stalemated && a && b;
     if (!lock) {
         if (!tied) return;
@@ -391,6 +548,7 @@ void BoardMarks::UpdateLock(Road& road) {
         sr->sprite = Picture("MarkLock", kLockSize);
         sr->sortingOrder = kLockOrder;
         locks_.push_back({&road, obj});
+        lane.lock = locks_.size() - 1;
         lock = &locks_.back();
     }
     engine::GameObject* obj = lock->obj.get();
@@ -431,7 +589,17 @@ void BoardMarks::UpdateScores() {
                               road->transform()->position().y, 0};
         FloatingText("+" + std::to_string(gained), at, kRaised, Effect::Kind::ScoreText);
         engine::Transform* plate = (team == Team::A ? scorePlateA : scorePlateB).get();
-        if (plate) effects_.push_back({Effect::Kind::PlatePulse, nullptr, plate, 0, 0.5f, {}, {}});
+        if (plate)
+            effects_.push_back({Effect::Kind::PlatePulse,
+                                nullptr,
+                                plate,
+                                0,
+                                0.5f,
+                                {},
+                                {},
+                                nullptr,
+                                nullptr,
+                                nullptr});
     }
     scores_ = now;
 }
@@ -449,11 +617,12 @@ engine::GameObject* BoardMarks::FloatingText(const std::string& text, engine::Ve
     rt->SetSizeDelta(number ? kNumberPopSize : kPopSize);
     obj->transform()->SetLocalScale({kCanvasScale, kCanvasScale, 1});
     obj->transform()->SetPosition(at);
-    widgets::Picture(widgets::Fill("Plate", obj->transform()), "", {0.13f, 0.11f, 0.18f, 0.9f})
-        ->SetRaycastTarget(false);
-    widgets::Label(widgets::Fill("Text", obj->transform()), text,
-                   number ? kNumberPopFont : kPopFont, colour);
-    effects_.push_back({kind, obj, nullptr, 0, kPopSeconds, at, {}});
+    engine::Image* plate =
+        widgets::Picture(widgets::Fill("Plate", obj->transform()), "", {0.13f, 0.11f, 0.18f, 0.9f});
+    plate->SetRaycastTarget(false);
+    engine::Text* label = widgets::Label(widgets::Fill("Text", obj->transform()), text,
+                                         number ? kNumberPopFont : kPopFont, colour);
+    effects_.push_back({kind, obj, nullptr, 0, kPopSeconds, at, {}, nullptr, plate, label});
     return obj;
 }
 
@@ -463,7 +632,8 @@ void BoardMarks::Flash(engine::Vec3 at) {
     sr->sprite = Picture("HitFlash", kFlashSize);
     sr->sortingOrder = kFlashOrder;
     obj->transform()->SetPosition(at);
-    effects_.push_back({Effect::Kind::Flash, obj, nullptr, 0, kFlashSeconds, at, {}});
+    effects_.push_back(
+        {Effect::Kind::Flash, obj, nullptr, 0, kFlashSeconds, at, {}, sr, nullptr, nullptr});
 }
 
 void BoardMarks::StepEffects(float dt) {
@@ -475,7 +645,7 @@ void BoardMarks::StepEffects(float dt) {
                 if (engine::GameObject* obj = e.obj.get()) {
                     float s = 0.6f + 0.8f * p;
                     obj->transform()->SetLocalScale({s, s, 1});
-                    if (auto* sr = obj->GetComponent<engine::SpriteRenderer>()) sr->color.a = 1 - p;
+                    if (auto* sr = e.picture.get()) sr->color.a = 1 - p;
                 }
                 break;
             case Effect::Kind::KillText:
@@ -491,10 +661,8 @@ void BoardMarks::StepEffects(float dt) {
                     obj->transform()->SetPosition({at.x, at.y + rise * p, 0});
                     // Fully readable for the first 60%, then fading.
                     float alpha = std::clamp((1 - p) / 0.4f, 0.0f, 1.0f);
-                    for (const char* part : {"Plate", "Text"})
-                        if (engine::Transform* t = obj->transform()->Find(part))
-                            if (auto* g = t->gameObject()->GetComponent<engine::Graphic>())
-                                g->color.a = part[0] == 'P' ? 0.9f * alpha : alpha;
+                    if (engine::Graphic* g = e.plate.get()) g->color.a = 0.9f * alpha;
+                    if (engine::Graphic* g = e.text.get()) g->color.a = alpha;
                 }
                 break;
             case Effect::Kind::PlatePulse:

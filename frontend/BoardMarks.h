@@ -11,7 +11,9 @@
 // It only reads the battle (lanes, horses, scores) and draws; it changes nothing in the match.
 // Every animation runs on scaled game time, so pausing freezes it and tests step it headless.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,11 +26,13 @@
 
 namespace engine {
 class Scene;
+class Graphic;
 class SpriteRenderer;
 class Text;
 }  // namespace engine
 class Horse;
 class Road;
+class RoadInfo;
 class RoadManager;
 class GameCore;
 
@@ -73,6 +77,9 @@ class BoardMarks : public engine::Behaviour {
         float life = 0;
         engine::Vec3 start;
         engine::Vec3 targetStart;  // where the followed horse was at the start
+        // What it fades: a flash's picture, a floating text's plate and text.
+        engine::Ref<engine::SpriteRenderer> picture;
+        engine::Ref<engine::Graphic> plate, text;
     };
     const std::vector<Effect>& effects() const { return effects_; }
     // How far a horse's badges have moved towards their meeting rows (0 in their column, 1 in
@@ -80,18 +87,66 @@ class BoardMarks : public engine::Behaviour {
     float MeetOf(const Horse& horse) const;
 
   private:
+    // What lies under an object: its components and its children's, counted.
+    struct Census {
+        std::size_t count = 0;
+        std::uint64_t seqSum = 0;
+        bool operator==(const Census&) const = default;
+    };
+    static Census CensusOf(const engine::GameObject& obj);
+    // The marks a horse shows (bits in kAllMarks order, counted only when it shows its face)
+    // and whether it is dead, from one pass over its statuses.
+    struct Marks {
+        int bits = 0;
+        bool dead = false;
+    };
+    static Marks MarksOf(const Horse& horse, bool withIcons);
     struct Tracked {
         engine::Ref<Horse> horse;
+        // The horse as a plain pointer and its attachment number (no other horse has it, even
+        // one made later at the same address).
+        const Horse* raw = nullptr;
+        std::uint64_t seq = 0;
         engine::Ref<engine::GameObject> marks;
         // Looked up once and kept while they live: the number badges, the team base and the
         // mark icons (in kAllMarks order).
         engine::Ref<engine::SpriteRenderer> damageBadge, speedBadge, base;
         std::array<engine::Ref<engine::Transform>, kAllMarks.size()> icons;
-        // A dead horse's pictures and labels, collected again when its scene's layout changes.
+        // The same and the horse's labels as plain pointers, checked again only once the horse's
+        // scene has changed its layout (which it does whenever an object or a component is made
+        // or destroyed), so that a frame that changes nothing reads each only once.
+        struct Parts {
+            engine::SpriteRenderer* damageBadge = nullptr;
+            engine::SpriteRenderer* speedBadge = nullptr;
+            engine::SpriteRenderer* base = nullptr;
+            engine::Text* damageLabel = nullptr;
+            engine::Text* speedLabel = nullptr;
+            std::array<engine::Transform*, kAllMarks.size()> icons{};
+            const engine::Scene* scene = nullptr;
+            std::uint64_t stamp = 0;
+            bool complete = false;
+        } parts;
+        // What the icons show now (the marks on, in bits, and the side), or -1 when unknown; the
+        // numbers the labels' colours were set for; whether the badges rest at their plain size.
+        // All three are forgotten when the parts are looked up again.
+        int iconsShown = -1;
+        std::array<int, 4> colouredFor{};
+        bool coloured = false;
+        bool atRest = false;
+        // Everything shown is settled (no pulse, floating number, meeting or fade under way) for
+        // this alpha, these marks and this side: a frame that brings no change needs nothing.
+        bool settled = false;
+        float settledAlpha = 0;
+        int settledBits = 0;
+        Team settledTeam = Team::None;
+        // A dead horse's pictures and labels, collected again when its scene's layout changes,
+        // and the alpha last given to them (-1 before the first).
         std::vector<engine::Ref<engine::SpriteRenderer>> sprites;
         std::vector<engine::Ref<engine::Text>> labels;
         const engine::Scene* collectedIn = nullptr;
         std::uint64_t collectedAt = 0;
+        Census census;
+        float fadedTo = -1;
         int damage = 0, speed = 0;
         float damagePulse = 0, speedPulse = 0;
         // A change not yet shown as a floating number, and the time until the next may show,
@@ -109,21 +164,38 @@ class BoardMarks : public engine::Behaviour {
         engine::Ref<Road> road;
         engine::Ref<engine::GameObject> obj;
     };
+    // A lane as this last saw it: its two ends (which the lane makes once), the horses tracked
+    // for them (indices into horses_) and its lock (an index into locks_).
+    struct Lane {
+        engine::Ref<Road> road;
+        const Road* raw = nullptr;
+        std::uint64_t seq = 0;
+        std::array<std::shared_ptr<RoadInfo>, 2> ends;
+        std::array<std::size_t, 2> tracked{kNone, kNone};
+        std::size_t lock = kNone;
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     engine::Ref<RoadManager> roadManager_;
     engine::Ref<GameCore> core_;
     std::vector<Tracked> horses_;
     std::vector<Lock> locks_;
+    std::vector<Lane> lanes_;
     std::vector<Effect> effects_;
     std::array<int, 2> scores_{0, 0};
     bool scoresKnown_ = false;
 
-    Tracked& Track(Horse* horse);
-    void UpdateHorse(Tracked& t, float dt);
-    void UpdateMeeting(Road& road);
-    void MoveBadges(Tracked& t, float dt);
-    void FloatNumbers(Tracked& t, float dt);
-    void UpdateLock(Road& road);
+    Lane& LaneAt(std::size_t i, Road& road);
+    std::size_t TrackedIndex(Lane& lane, int end, Horse* horse);
+    std::size_t Track(Horse* horse);
+    void Refresh(Tracked& t, Horse& horse);
+    void UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks, float dt);
+    void UpdateMeeting(Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb, bool bDead);
+    void MoveBadges(Tracked& t, Horse& horse, float dt);
+    void FloatNumbers(Tracked& t, Horse& horse, bool quiet, float dt);
+    void UpdateIcons(Tracked& t, const Horse& horse, bool dead);
+    void Fade(Tracked& t, Horse& horse, float laneY);
+    void UpdateLock(Lane& lane, Road& road, Horse* a, Horse* b);
     void UpdateScores();
     void StepEffects(float dt);
     engine::GameObject* FloatingText(const std::string& text, engine::Vec3 at, engine::Rgba colour,

@@ -2,7 +2,9 @@
 
 #include "battle/Horse.h"
 #include "battle/Road.h"
+#include "battle/RoadInfo.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "services/ServiceLocator.h"
 
 void FaceDownMarks::Start() {
@@ -13,31 +15,53 @@ void FaceDownMarks::Start() {
 void FaceDownMarks::LateUpdate() {
     RoadManager* manager = roads_.get();
     if (!manager) return;
-    for (const engine::Ref<Road>& ref : manager->GetRoads()) {
-        Road* road = ref.get();
+    const auto& roads = manager->GetRoads();
+    for (std::size_t i = 0; i < roads.size(); ++i) {
+        Road* road = roads[i].get();
         if (!road) continue;
-        for (Team team : {Team::A, Team::B}) {
-            engine::Transform* back = BackOf(*road, team);
+        Backs& entry =
+            i < backs_.size() && backs_[i].road == road && backs_[i].seq == road->creationSeq()
+                ? backs_[i]
+                : BacksAt(i, *road);
+        const engine::Scene* scene = road->gameObject()->scene();
+        const std::uint64_t stamp = scene ? scene->layoutStamp() : 0;
+        const bool kept = scene && entry.scene == scene && entry.stamp == stamp;
+        for (std::size_t end = 0; end < 2; ++end) {
+            engine::Transform* back = kept ? entry.kept[end] : BackOf(entry, *road, end);
             if (!back) continue;
-            const Horse* h = road->GetHorse(team);
+            const Horse* h = entry.ends[end] ? entry.ends[end]->horse.get() : nullptr;
             bool faceDown = h && h->ifHiding;
             if (back->gameObject()->activeSelf() != faceDown)
                 back->gameObject()->SetActive(faceDown);
         }
+        if (!kept) {
+            // Trusted from the next frame on, unless this frame's changes touched the layout.
+            entry.scene = scene;
+            entry.stamp = scene ? scene->layoutStamp() : 0;
+        }
     }
 }
 
-engine::Transform* FaceDownMarks::BackOf(Road& road, Team team) {
-    Backs* entry = nullptr;
-    for (Backs& b : backs_)
-        if (b.road.get() == &road) entry = &b;
-    if (!entry) entry = &backs_.emplace_back(Backs{&road, {}});
-    engine::Ref<engine::Transform>& slot = entry->back[team == Team::A ? 0 : 1];
+FaceDownMarks::Backs& FaceDownMarks::BacksAt(std::size_t i, Road& road) {
+    if (backs_.size() <= i) backs_.resize(i + 1);
+    Backs& entry = backs_[i];
+    if (entry.road != &road || entry.seq != road.creationSeq()) {
+        entry = Backs{};
+        entry.road = &road;
+        entry.seq = road.creationSeq();
+        entry.ends = {road.GetInfo(Team::A), road.GetInfo(Team::B)};
+    }
+    return entry;
+}
+
+engine::Transform* FaceDownMarks::BackOf(Backs& entry, Road& road, std::size_t end) {
+    engine::Ref<engine::Transform>& slot = entry.back[end];
     engine::Transform* back = slot.get();
     if (!back || back->gameObject()->destroyed()) {
-        back = road.transform()->Find(std::string(team == Team::A ? "LeftStart/" : "RightStart/") +
+        back = road.transform()->Find(std::string(end == 0 ? "LeftStart/" : "RightStart/") +
                                       kCardBack);
         slot = back;
     }
+    entry.kept[end] = back;
     return back;
 }

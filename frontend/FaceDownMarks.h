@@ -3,12 +3,19 @@
 // side sees that the lane is taken but not by what. Each lane marker carries an inactive child
 // "CardBack"; this turns it on while that end's horse is hiding.
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "battle/RoadManager.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
+namespace engine {
+class Scene;
+}
+class RoadInfo;
 class FaceDownMarks : public engine::Behaviour {
   public:
     static constexpr const char* kCardBack = "CardBack";
@@ -19,11 +26,21 @@ class FaceDownMarks : public engine::Behaviour {
 
   private:
     engine::Ref<RoadManager> roads_;
-    // Each lane's two card backs (A's end, B's end), looked up once and kept while they live.
+    // Each lane's two ends (which the lane makes once) and card backs (A's end, B's end), looked
+    // up once and kept while they live; the backs also as plain pointers, trusted while the
+    // lane's scene keeps its layout stamp (nothing made or destroyed there since).
     struct Backs {
-        engine::Ref<Road> road;
+        // The lane, and its attachment number (another lane made later at its address has
+        // another).
+        const Road* road = nullptr;
+        std::uint64_t seq = 0;
+        std::array<std::shared_ptr<RoadInfo>, 2> ends;
         std::array<engine::Ref<engine::Transform>, 2> back;
+        std::array<engine::Transform*, 2> kept{};
+        const engine::Scene* scene = nullptr;
+        std::uint64_t stamp = 0;
     };
     std::vector<Backs> backs_;
-    engine::Transform* BackOf(Road& road, Team team);
+    Backs& BacksAt(std::size_t i, Road& road);
+    engine::Transform* BackOf(Backs& entry, Road& road, std::size_t end);
 };

@@ -19,6 +19,8 @@ struct MatchView {
     bool holding = false;
     // The level played, in the random mode only.
     std::optional<AI::AIMode> randomLevel;
+
+    bool operator==(const MatchView&) const = default;
 };
 
 namespace matchtext {

@@ -1,5 +1,7 @@
 #include "frontend/ShopHints.h"
 
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 
 namespace {
@@ -39,23 +41,48 @@ void ShopHints::LateUpdate() {
     if (!state) return;
     ShopState s = state();
     if (engine::Text* t = coins.get()) {
-        std::string text = s.side + "的金币：" + std::to_string(s.coins);
-        if (t->text() != text) t->SetText(text);
+        if (!coinsWritten_ || s.coins != coinsFor_ || s.side != sideFor_) {
+            coinsText_ = s.side + "的金币：" + std::to_string(s.coins);
+            coinsFor_ = s.coins;
+            sideFor_ = s.side;
+            coinsWritten_ = true;
+        }
+        if (t->text() != coinsText_) t->SetText(coinsText_);
         // On its own plate above the panel, which rests below the screen while hidden.
         if (engine::Transform* plate = t->transform()->parent())
             if (plate->gameObject()->activeSelf() != s.shown)
                 plate->gameObject()->SetActive(s.shown);
     }
-    if (cards) {
+    if (cards && !ColoursStand(s.coins)) {
+        const engine::Scene* scene = gameObject()->scene();
+        bool sameScene = true;
+        coloured_.clear();
         std::size_t i = 0;
         for (Shop::ShopItem* card : cards()) {
             const engine::Rgba colour = card->price > s.coins ? kDimmed : engine::Rgba{1, 1, 1, 1};
             if (engine::Image* face = FaceOf(*card, i++)) face->color = colour;
             if (engine::Image* icon = card->icon.get()) icon->color = colour;
+            coloured_.push_back({card, card->price});
+            sameScene = sameScene && card->gameObject()->scene() == scene;
         }
+        colouredFor_ = s.coins;
+        // Only the panel's own scene's stamp is watched: cards elsewhere are asked every frame.
+        colouredIn_ = sameScene ? scene : nullptr;
+        colouredAt_ = scene ? scene->layoutStamp() : 0;
     }
     if (messageShown() && (engine::Time::unscaledTime() >= messageUntil_ || !s.open))
         message->SetActive(false);
+}
+
+bool ShopHints::ColoursStand(int coins) const {
+    // Nothing else colours the cards. While the scene keeps its layout stamp no card or face has
+    // been made or destroyed, so the cards coloured last are still the cards, alive.
+    const engine::Scene* scene = gameObject()->scene();
+    if (!scene || scene != colouredIn_ || scene->layoutStamp() != colouredAt_) return false;
+    if (coins != colouredFor_) return false;
+    for (const Coloured& c : coloured_)
+        if (c.card->price != c.price) return false;
+    return true;
 }
 
 engine::Image* ShopHints::FaceOf(Shop::ShopItem& card, std::size_t at) {

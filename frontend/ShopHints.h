@@ -3,6 +3,7 @@
 // the side whose turn it is, shown on the panel (which covers the coin labels below it); the
 // cards that side cannot afford, dimmed; and a tap on one of them answered with "金币不足：还差 N"
 // for a moment, where the shop itself only writes a warning to the log.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "engine/ui/PointerEvents.h"
 #include "shop/ShopItem.h"
 
+namespace engine {
+class Scene;
+}
 struct ShopState {
     // The panel is shown and accepts a purchase (no bought horse is held).
     bool open = false;
@@ -33,6 +37,8 @@ class ShopHints : public engine::Behaviour {
     static constexpr engine::Rgba kDimmed{0.42f, 0.42f, 0.46f, 1};
 
     std::function<ShopState()> state;
+    // The cards on the panel; asked again only once the panel's scene has changed its layout
+    // (cards come and go with objects made and destroyed), their prices read every frame.
     std::function<std::vector<Shop::ShopItem*>()> cards;
     engine::Ref<engine::Text> coins;
     engine::Ref<engine::GameObject> message;
@@ -54,6 +60,22 @@ class ShopHints : public engine::Behaviour {
 
   private:
     double messageUntil_ = 0;
+    // The coins line as last written, and what it was made from.
+    std::string coinsText_;
+    int coinsFor_ = 0;
+    std::string sideFor_;
+    bool coinsWritten_ = false;
+    // The cards as last coloured (with their prices), the coins they were coloured for and the
+    // layout stamp of the panel's scene then: while all stay, the colours do too.
+    struct Coloured {
+        const Shop::ShopItem* card;
+        int price;
+    };
+    std::vector<Coloured> coloured_;
+    int colouredFor_ = 0;
+    const engine::Scene* colouredIn_ = nullptr;
+    std::uint64_t colouredAt_ = 0;
+    bool ColoursStand(int coins) const;
     // Each card's face, looked up once and kept while it lives.
     struct CardFace {
         engine::Ref<Shop::ShopItem> card;

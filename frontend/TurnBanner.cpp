@@ -6,6 +6,8 @@
 void TurnBanner::Refresh() {
     if (!view) return;
     MatchView v = view();
+    if (shownView_ == v) return;
+    shownView_ = v;
     std::string text = matchtext::BannerText(v);
     if (text == text_) return;
     text_ = std::move(text);

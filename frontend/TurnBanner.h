@@ -3,6 +3,7 @@
 // mode's level beneath it. It reads the match through `view` at the end of every frame, so it
 // follows every turn change, purchase, undo and the fight's start without being told.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -33,4 +34,6 @@ class TurnBanner : public engine::Behaviour {
     void Refresh();
     std::string text_;
     float fullHeight_ = 0;
+    // The view the banner was last made from: the same view makes the same banner.
+    std::optional<MatchView> shownView_;
 };

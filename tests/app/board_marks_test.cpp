@@ -15,6 +15,7 @@
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -52,10 +53,19 @@ int Count(const BoardMarks& marks, Kind kind) {
     return n;
 }
 
-// Runs the fight script and hands the world, at the moment the fight starts, to `check`.
-void Play(const std::function<void(engine::World&, BoardMarks&, RoadManager&)>& check) {
+// Two horses bought and put, no fight: the board rests, nothing moves.
+constexpr const char* kShopping = R"(seed 3
+mode two-players
+buy A 初级骑士 1
+buy B 中级骑士 2
+)";
+
+// Runs the script (the fight by default) and hands the world, at the script's end (the moment
+// the fight starts), to `check`.
+void Play(const std::function<void(engine::World&, BoardMarks&, RoadManager&)>& check,
+          const char* script = kFight) {
     fivelanes::RunnerOptions o;
-    o.scriptText = kFight;
+    o.scriptText = script;
     o.assetsRoot = FIVELANES_ASSETS_DIR;
     bool ran = false;
     o.atEnd = [&](engine::World& world) {
@@ -254,6 +264,97 @@ TEST(BoardMarks, ATieShowsALockAndAScoreFloatsAndPulsesItsPlate) {
         EXPECT_TRUE(StepUntil(
             world, [&] { return plateRef && plateRef->localScale().x == 1; }, 0.4));
     });
+}
+
+// The marks keep what they looked up and showed, and redo it only when something changed: on a
+// board at rest, a number that changes (nothing else does) must still show in that same frame,
+// and a badge replaced under a horse must be the one that is drawn on.
+TEST(BoardMarks, OnABoardAtRestAChangedNumberShowsInTheSameFrame) {
+    Play(
+        [](engine::World& world, BoardMarks& marks, RoadManager& manager) {
+            // B's horse: it shows its face (A's may still lie face down).
+            Horse* h = manager.GetRoad(2)->GetHorse(Team::B);
+            ASSERT_NE(h, nullptr);
+            engine::Text* label = h->damageText.get();
+            engine::Transform* badge = h->transform()->Find("Sprite/Damage");
+            for (int i = 0; i < 60; ++i) world.Step(kFrame);
+            ASSERT_EQ(label->color.b, 1);
+            ASSERT_EQ(badge->localScale().x, 1);
+
+            // From its base value to two above it (a "+2"), then to three below (a "-5").
+            struct Case {
+                int by;
+                engine::Rgba colour;
+                const char* pop;
+            };
+            for (const Case& c :
+                 {Case{2, BoardMarks::kRaised, "+2"}, Case{-3, BoardMarks::kLowered, "-5"}}) {
+                SCOPED_TRACE(c.pop);
+                h->damage = h->oriDamage + c.by;
+                h->ResetText();
+                world.Step(kFrame);
+                EXPECT_EQ(label->color.r, c.colour.r);
+                EXPECT_EQ(label->color.b, c.colour.b);
+                EXPECT_GT(badge->localScale().x, 1);
+                EXPECT_GT(label->transform()->localScale().x, 1);
+                bool popped = false;
+                for (const auto& e : marks.effects())
+                    if (e.kind == Kind::NumberText && e.target.get() == h->transform() && e.obj)
+                        popped = popped || e.obj->transform()
+                                                   ->Find("Text")
+                                                   ->gameObject()
+                                                   ->GetComponent<engine::Text>()
+                                                   ->text() == c.pop;
+                EXPECT_TRUE(popped);
+                // The pulse ends and the badge rests at its own size again.
+                for (int i = 0; i < 60; ++i) world.Step(kFrame);
+                EXPECT_EQ(badge->localScale().x, 1);
+            }
+            h->damage = h->oriDamage;
+            h->ResetText();
+            world.Step(kFrame);
+            EXPECT_EQ(label->color.b, 1);
+
+            // A status that freezes the horse shows its icon in the frame it comes, and the
+            // icon goes in the frame the status goes.
+            engine::Transform* frozen = h->transform()->Find("Marks/MarkFrozen");
+            ASSERT_NE(frozen, nullptr);
+            EXPECT_FALSE(frozen->gameObject()->activeSelf());
+            ASSERT_TRUE(h->AddStatus(EStatus::Freeze));
+            world.Step(kFrame);
+            EXPECT_TRUE(frozen->gameObject()->activeSelf());
+            h->RemoveStatus(EStatus::Freeze);
+            world.Step(kFrame);
+            EXPECT_FALSE(frozen->gameObject()->activeSelf());
+        },
+        kShopping);
+}
+
+TEST(BoardMarks, ABadgeReplacedUnderAHorseIsTheOneThatPulses) {
+    Play(
+        [](engine::World& world, BoardMarks&, RoadManager& manager) {
+            Horse* h = manager.GetRoad(2)->GetHorse(Team::B);
+            ASSERT_NE(h, nullptr);
+            for (int i = 0; i < 10; ++i) world.Step(kFrame);
+            engine::Transform* sprites = h->transform()->Find("Sprite");
+            engine::Transform* old = sprites->Find("Damage");
+            // A new badge under the same name takes the old one's place, which goes.
+            engine::GameObject* fresh = engine::GameObject::Create("Damage", sprites);
+            fresh->AddComponent<engine::SpriteRenderer>();
+            fresh->transform()->SetLocalPosition(old->localPosition());
+            engine::GameObject::Destroy(old->gameObject());
+            world.Step(kFrame);  // the old one is freed at the end of this frame
+            ASSERT_EQ(sprites->Find("Damage"), fresh->transform());
+            world.Step(kFrame);
+            EXPECT_EQ(fresh->transform()->localScale().x, 1);
+            h->damage += 1;
+            h->ResetText();
+            world.Step(kFrame);
+            EXPECT_GT(fresh->transform()->localScale().x, 1);
+            for (int i = 0; i < 60; ++i) world.Step(kFrame);
+            EXPECT_EQ(fresh->transform()->localScale().x, 1);
+        },
+        kShopping);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
 #include "battle/IShop.h"
+#include "battle/PlayerInfo.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
 #include "engine/Camera.h"
@@ -137,6 +138,31 @@ TEST_F(MatchScreen, UnaffordableCardsAreDimmedAndATapOnOneSaysWhatIsMissing) {
     EXPECT_EQ(shop->horsePutter->HeldHorse(), nullptr);
     runner.RunSeconds(ShopHints::kMessageSeconds + 0.1);
     EXPECT_FALSE(hints->messageShown());
+}
+
+TEST_F(MatchScreen, TheHintsFollowCoinsAndPricesThatChangeWhileTheBoardRests) {
+    runner.Click({960, 540});  // A takes the device
+    runner.Frames(2);
+    OpenPanel();
+    runner.Frames(10);
+    auto* hints = shop->PanelRect->GetComponent<ShopHints>();
+    ASSERT_NE(hints, nullptr);
+    Shop::ShopItem* card = Card(EHorse::高级骑士);
+    ASSERT_NE(card, nullptr);
+    PlayerInfo* a = shop->playerDic.at(Team::A).get();
+    ASSERT_FALSE(ShopHints::Dimmed(*card));
+    // Nothing else changes: the coins alone dim the card and show on the panel in that frame.
+    a->SetCoins(card->price - 1);
+    runner.Frame();
+    EXPECT_TRUE(ShopHints::Dimmed(*card));
+    EXPECT_EQ(hints->coins->text(), "A队的金币：" + std::to_string(card->price - 1));
+    a->SetCoins(card->price);
+    runner.Frame();
+    EXPECT_FALSE(ShopHints::Dimmed(*card));
+    // So does the card's price.
+    card->price += 1;
+    runner.Frame();
+    EXPECT_TRUE(ShopHints::Dimmed(*card));
 }
 
 TEST_F(MatchScreen, ACardsDescriptionAtTheScreenEdgeOpensInsideTheScreen) {
