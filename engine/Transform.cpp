@@ -57,16 +57,12 @@ std::uint64_t Transform::LatestChangeStamp() {
     return changeCounter;
 }
 
-std::uint64_t Transform::MarkChainForHitTest(std::uint64_t marking, bool& destroyed) const {
-    if (hitMarking_ != marking) {
-        bool above = false;
-        const std::uint64_t parentChanged = parent_ ? parent_->MarkChainForHitTest(marking, above) : 0;
-        hitMarking_ = marking;
-        chainChangedAt_ = std::max(changedAt_, parentChanged);
-        chainDestroyed_ = above || gameObject_->destroyed();
-    }
-    destroyed = chainDestroyed_;
-    return chainChangedAt_;
+void Transform::FindChainForHitTest(std::uint64_t marking) const {
+    bool above = false;
+    const std::uint64_t parentChanged = parent_ ? parent_->MarkChainForHitTest(marking, above) : 0;
+    hitMarking_ = marking;
+    chainChangedAt_ = std::max(changedAt_, parentChanged);
+    chainDestroyed_ = above || gameObject_->destroyed();
 }
 
 void Transform::Moved() {

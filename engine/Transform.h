@@ -70,7 +70,11 @@ class Transform : public Object {
     // (see changeStamp); `destroyed` tells whether an object on it is marked for destruction.
     // A transform already marked in this pass answers from what it found then: a change of it
     // since would have moved the layout stamp, and so started another pass.
-    std::uint64_t MarkChainForHitTest(std::uint64_t marking, bool& destroyed) const;
+    std::uint64_t MarkChainForHitTest(std::uint64_t marking, bool& destroyed) const {
+        if (hitMarking_ != marking) FindChainForHitTest(marking);
+        destroyed = chainDestroyed_;
+        return chainChangedAt_;
+    }
 
     // When this transform's own placement last changed (a move, turn, scaling, reparenting, or
     // a change of the rectangle on its object), on a counter that only grows on this thread:
@@ -88,6 +92,7 @@ class Transform : public Object {
   private:
     friend class GameObject;
     friend class World;
+    void FindChainForHitTest(std::uint64_t marking) const;
     // Stamps the change and tells the scene when a marked transform moved.
     void Moved();
     GameObject* gameObject_;

@@ -8,9 +8,11 @@
 namespace engine {
 
 void Graphic::SetRaycastTarget(bool on) {
+    if (on == raycastTarget_) return;
     raycastTarget_ = on;
-    // Graphics made as targets are listed when attached; one switched on later joins here.
-    if (on && !listed_ && gameObject()) World::current().ui().Track(this);
+    // Graphics made as targets are listed when attached; this lists one switched on later, or
+    // has one switched off dropped.
+    if (gameObject()) World::current().ui().Track(this);
 }
 
 void Text::SetText(std::string text) {

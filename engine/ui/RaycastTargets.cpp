@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
+#include <cstdint>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -10,78 +10,11 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/HitTest.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
-
-// Whether the graphic's rectangle holds the screen point: the point taken to the element's
-// depth (through the camera on a world-space canvas) and into its local space.
-bool HitsExactly(const Graphic& g, bool overlay, Vec2 screen, const Camera* cam) {
-    const RectTransform* rt = RectTransform::Of(*g.gameObject());
-    if (!rt) return false;
-    const Transform* t = g.transform();
-    Vec3 scale = t->lossyScale();
-    if (scale.x == 0 || scale.y == 0) return false;
-    float z = t->position().z;
-    Vec3 world{screen.x, screen.y, z};
-    if (!overlay) world = cam->ScreenToWorldPoint({screen.x, screen.y, z - cam->position().z});
-    return rt->rect().Contains(t->InverseTransformPoint(world).xy());
-}
-
-// The first live canvas component of an object, or nullptr.
-const Canvas* CanvasOn(const GameObject& obj) {
-    for (const auto& comp : obj.components())
-        if (comp->Is(Component::kCanvas) && !comp->destroyed())
-            return static_cast<const Canvas*>(comp.get());
-    return nullptr;
-}
-
-bool IsOverlay(const Canvas* outer) {
-    return outer->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
-}
-
-// The drawing order of one element in the walk: overlay above world space, then the canvas
-// sorting order, then the position in the depth-first walk of the hierarchy.
-using DrawKey = std::tuple<int, int, std::size_t>;
-
-class Walk {
-  public:
-    explicit Walk(Vec2 screen) : screen_(screen) {}
-
-    void Visit(GameObject* obj, const Canvas* nearest, const Canvas* outer) {
-        if (!obj->activeInHierarchy() || obj->destroyed()) return;
-        if (const Canvas* c = CanvasOn(*obj)) {
-            if (!c->enabled()) return;  // a disabled canvas hides its whole tree
-            nearest = c;
-            if (!outer) outer = c;
-        }
-        for (const auto& comp : obj->components()) {
-            if (!comp->Is(Component::kGraphic) || comp->destroyed()) continue;
-            auto* g = static_cast<Graphic*>(comp.get());
-            std::size_t order = ++seq_;
-            if (!outer || !g->raycastTarget() || !g->isActiveAndEnabled()) continue;
-            const bool overlay = IsOverlay(outer);
-            if (!overlay && !camera_) camera_ = Camera::main();
-            if (!HitsExactly(*g, overlay, screen_, camera_)) continue;
-            DrawKey key{overlay ? 1 : 0, nearest->sortingOrder, order};
-            if (!best_ || key > bestKey_) {
-                best_ = g;
-                bestKey_ = key;
-            }
-        }
-        for (Transform* child : obj->transform()->children())
-            Visit(child->gameObject(), nearest, outer);
-    }
-    Graphic* best() const { return best_; }
-
-  private:
-    Vec2 screen_;
-    std::size_t seq_ = 0;
-    const Camera* camera_ = nullptr;
-    Graphic* best_ = nullptr;
-    DrawKey bestKey_{};
-};
 
 // A 2D placement x' = a x + b y + tx, y' = c x + d y + ty.
 struct Affine {
@@ -89,9 +22,8 @@ struct Affine {
 };
 
 Affine Then(const Affine& p, const Affine& l) {
-    return {p.a * l.a + p.b * l.c,         p.a * l.b + p.b * l.d,
-            p.c * l.a + p.d * l.c,         p.c * l.b + p.d * l.d,
-            p.a * l.tx + p.b * l.ty + p.tx, p.c * l.tx + p.d * l.ty + p.ty};
+    return {p.a * l.a + p.b * l.c, p.a * l.b + p.b * l.d,          p.c * l.a + p.d * l.c,
+            p.c * l.b + p.d * l.d, p.a * l.tx + p.b * l.ty + p.tx, p.c * l.tx + p.d * l.ty + p.ty};
 }
 
 Affine LocalOf(const Transform& t) {
@@ -107,100 +39,45 @@ Affine LocalOf(const Transform& t) {
     return {s.x * c, -s.y * sn, s.x * sn, s.y * c, lp.x, lp.y};
 }
 
-// An element's rectangle in its own space and its placement in the world, found in one pass
-// down its chain (RectTransform::rect() asks its parents again at every level).
-struct Placement {
-    Rect rect;
-    Affine toWorld;
-};
-
-bool PlacementOf(const Transform& leaf, Placement& out) {
-    constexpr int kMaxDepth = 64;
-    const Transform* chain[kMaxDepth];
-    int n = 0;
-    for (const Transform* t = &leaf; t; t = t->parent()) {
-        if (n == kMaxDepth) {
-            // Deeper than any layout: ask the transforms themselves.
-            const RectTransform* rt = RectTransform::Of(*leaf.gameObject());
-            if (!rt) return false;
-            out.rect = rt->rect();
-            const Vec3 o = leaf.TransformPoint({0, 0, 0});
-            const Vec3 x = leaf.TransformPoint({1, 0, 0}) - o;
-            const Vec3 y = leaf.TransformPoint({0, 1, 0}) - o;
-            out.toWorld = {x.x, y.x, x.y, y.y, o.x, o.y};
-            return true;
-        }
-        chain[n++] = t;
-    }
-    Affine m;
-    Vec2 size{};  // a parent without a rectangle counts as an empty one
-    const RectTransform* rt = nullptr;
-    for (int i = n - 1; i >= 0; --i) {
-        m = Then(m, LocalOf(*chain[i]));
-        rt = RectTransform::Of(*chain[i]->gameObject());
-        if (rt) {
-            const Vec2 min = rt->anchorMin(), max = rt->anchorMax(), delta = rt->sizeDelta();
-            size = {size.x * (max.x - min.x) + delta.x, size.y * (max.y - min.y) + delta.y};
-        } else {
-            size = {};
-        }
-    }
-    if (!rt) return false;
-    const Vec2 pivot = rt->pivot();
-    out.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-    out.toWorld = m;
-    return true;
-}
-
-// The chain of transforms from the root down to `t`.
-std::vector<const Transform*> ChainFromRoot(const Transform* t) {
-    std::vector<const Transform*> chain;
-    for (; t; t = t->parent()) chain.push_back(t);
-    std::reverse(chain.begin(), chain.end());
-    return chain;
-}
-
-template <typename List, typename T>
-std::size_t IndexIn(const List& list, const T* item) {
-    std::size_t i = 0;
-    for (const auto& x : list) {
-        if (&*x == item) return i;
-        ++i;
-    }
-    return i;
-}
-
-// Whether the walk reaches `a` after `b` (so that `a` is drawn over `b`): scenes active then
-// kept, roots in the scene's order, then depth first, and components in their order.
-bool WalkedAfter(const Graphic& a, const Graphic& b, const World& world) {
-    const GameObject* oa = a.gameObject();
-    const GameObject* ob = b.gameObject();
-    if (oa == ob) {
-        for (const auto& c : oa->components()) {
-            if (c.get() == &a) return false;
-            if (c.get() == &b) return true;
-        }
-        return false;
-    }
-    const auto ca = ChainFromRoot(oa->transform());
-    const auto cb = ChainFromRoot(ob->transform());
-    std::size_t i = 0;
-    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
-    if (i == ca.size() || i == cb.size()) return ca.size() > cb.size();  // below the other
-    if (i > 0) {
-        const auto& siblings = ca[i - 1]->children();
-        return IndexIn(siblings, ca[i]) > IndexIn(siblings, cb[i]);
-    }
-    const Scene* sa = ca[0]->gameObject()->scene();
-    const Scene* sb = cb[0]->gameObject()->scene();
-    if (sa != sb) return sa != world.activeScene();
-    return IndexIn(sa->objects(), ca[0]->gameObject()) > IndexIn(sb->objects(), cb[0]->gameObject());
-}
-
 }  // namespace
 
+// Where a transform stands in the world and the size of the rectangle on its object (zero
+// without one, as its children's rectangles count it), worked out down its chain.
+struct RaycastTargets::Placement {
+    const Transform* of = nullptr;
+    std::uint64_t call = 0;
+    Affine toWorld;
+    Vec2 size{};
+    const RectTransform* rect = nullptr;
+};
+
+RaycastTargets::RaycastTargets() : placements_(kPlacementSlots) {}
+RaycastTargets::~RaycastTargets() = default;
+
+RaycastTargets::Placement RaycastTargets::PlacementOf(const Transform& t) {
+    // Siblings share their parents' placements: each is worked out once per call.
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(&t) >> 4) % kPlacementSlots;
+    Placement& memo = placements_[slot];
+    if (memo.of == &t && memo.call == call_) return memo;
+    const Placement above = t.parent() ? PlacementOf(*t.parent()) : Placement{};
+    Placement p;
+    p.of = &t;
+    p.call = call_;
+    p.toWorld = Then(above.toWorld, LocalOf(t));
+    p.rect = RectTransform::Of(*t.gameObject());
+    if (p.rect) {
+        const Vec2 min = p.rect->anchorMin(), max = p.rect->anchorMax();
+        const Vec2 delta = p.rect->sizeDelta();
+        p.size = {above.size.x * (max.x - min.x) + delta.x,
+                  above.size.y * (max.y - min.y) + delta.y};
+    }
+    memo = p;
+    return p;
+}
+
 void RaycastTargets::Track(Graphic* g) {
-    if (g->listed_) return;
+    ++targetsEpoch_;
+    if (g->listed_ || !g->raycastTarget()) return;
     g->listed_ = true;
     Entry e;
     e.graphic = Ref<Graphic>(g);
@@ -257,28 +134,37 @@ bool RaycastTargets::Update(Entry& e, Graphic& g) {
     return stale;
 }
 
-void RaycastTargets::MakeBox(Entry& e, const Graphic& g) const {
+void RaycastTargets::MakeBox(Entry& e, const Graphic& g) {
     e.madeAt = Transform::LatestChangeStamp();
     e.overlay = IsOverlay(e.outer);
     e.cameraVersion = cameraVersion_;
     e.box = Box{};
-    Placement where;
-    if (!PlacementOf(*g.transform(), where)) return;  // no rectangle: never hit
-    const Rect& r = where.rect;
-    const float xs[4] = {r.x, r.xMax(), r.xMax(), r.x};
-    const float ys[4] = {r.y, r.y, r.yMax(), r.yMax()};
-    Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    float reach = 0;
-    for (int i = 0; i < 4; ++i) {
-        const Affine& m = where.toWorld;
-        Vec3 p{m.a * xs[i] + m.b * ys[i] + m.tx, m.c * xs[i] + m.d * ys[i] + m.ty, 0};
-        if (!e.overlay) p = camera_->WorldToScreenPoint(p);
-        b.minX = std::min(b.minX, p.x);
-        b.minY = std::min(b.minY, p.y);
-        b.maxX = std::max(b.maxX, p.x);
-        b.maxY = std::max(b.maxY, p.y);
-        reach = std::max({reach, std::abs(p.x), std::abs(p.y)});
+    const Placement where = PlacementOf(*g.transform());
+    if (!where.rect) return;  // never hit
+    const Vec2 pivot = where.rect->pivot();
+    const Rect r{-pivot.x * where.size.x, -pivot.y * where.size.y, where.size.x, where.size.y};
+    const Affine& m = where.toWorld;
+    Box b;
+    if (e.overlay && m.b == 0 && m.c == 0) {
+        // Not turned (the usual case): the corners' extremes are those of the two sides.
+        const float x0 = m.a * r.x + m.tx, x1 = m.a * r.xMax() + m.tx;
+        const float y0 = m.d * r.y + m.ty, y1 = m.d * r.yMax() + m.ty;
+        b = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    } else {
+        b = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+        const float xs[4] = {r.x, r.xMax(), r.xMax(), r.x};
+        const float ys[4] = {r.y, r.y, r.yMax(), r.yMax()};
+        for (int i = 0; i < 4; ++i) {
+            Vec3 p{m.a * xs[i] + m.b * ys[i] + m.tx, m.c * xs[i] + m.d * ys[i] + m.ty, 0};
+            if (!e.overlay) p = camera_->WorldToScreenPoint(p);
+            b.minX = std::min(b.minX, p.x);
+            b.minY = std::min(b.minY, p.y);
+            b.maxX = std::max(b.maxX, p.x);
+            b.maxY = std::max(b.maxY, p.y);
+        }
     }
+    const float reach = std::max(std::max(std::abs(b.minX), std::abs(b.maxX)),
+                                 std::max(std::abs(b.minY), std::abs(b.maxY)));
     if (!std::isfinite(reach)) {
         // Nothing sensible to bound: let the exact test decide everywhere.
         e.box = Box{-INFINITY, -INFINITY, INFINITY, INFINITY};
@@ -289,6 +175,25 @@ void RaycastTargets::MakeBox(Entry& e, const Graphic& g) const {
     // the exact test would hit.
     const float margin = 1 + reach * 1e-4f;
     e.box = Box{b.minX - margin, b.minY - margin, b.maxX + margin, b.maxY + margin};
+}
+
+bool RaycastTargets::UpdateLive(const World& world, Vec2 screen) {
+    const Scene* active = world.activeScene();
+    const Scene* kept = world.keptScene();
+    const LiveKey key{active,
+                      kept,
+                      world.sceneSwitches(),
+                      active ? active->structureStamp() : 0,
+                      kept ? kept->structureStamp() : 0,
+                      targetsEpoch_};
+    if (liveValid_ && key == liveKey_) return false;
+    liveValid_ = true;
+    liveKey_ = key;
+    const bool pruned = Prune(screen);
+    live_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (Live(entries_[i], world)) live_.push_back(i);
+    return pruned;
 }
 
 bool RaycastTargets::Prune(Vec2 screen) {
@@ -304,10 +209,12 @@ bool RaycastTargets::Prune(Vec2 screen) {
 }
 
 bool RaycastTargets::Refresh(World& world, Vec2 screen) {
+    ++call_;
     UpdateCamera();
-    bool changed = Prune(screen);
-    for (Entry& e : entries_) {
-        Graphic* g = Live(e, world);
+    bool changed = UpdateLive(world, screen);
+    for (std::size_t i : live_) {
+        Entry& e = entries_[i];
+        Graphic* g = e.graphic.get();
         if (!g) continue;
         const Box before = e.box;
         if (Update(e, *g) && (before.Holds(screen) || e.box.Holds(screen))) changed = true;
@@ -316,22 +223,25 @@ bool RaycastTargets::Refresh(World& world, Vec2 screen) {
 }
 
 Graphic* RaycastTargets::Raycast(World& world, Vec2 screen) {
+    ++call_;
     UpdateCamera();
-    Prune(screen);
+    UpdateLive(world, screen);
     Graphic* best = nullptr;
     bool bestOverlay = false;
     int bestOrder = 0;
-    for (Entry& e : entries_) {
-        Graphic* g = Live(e, world);
+    for (std::size_t i : live_) {
+        Entry& e = entries_[i];
+        Graphic* g = e.graphic.get();
         if (!g) continue;
         Update(e, *g);
         if (e.chainDestroyed || !e.box.Holds(screen)) continue;
         if (!HitsExactly(*g, e.overlay, screen, camera_)) continue;
         const int order = e.nearest->sortingOrder;
         // The walk's order is looked up only between targets that both hold the point.
-        const bool above = !best || (e.overlay != bestOverlay ? e.overlay
-                                     : order != bestOrder   ? order > bestOrder
-                                                            : WalkedAfter(*g, *best, world));
+        const bool above =
+            !best || (e.overlay != bestOverlay ? e.overlay
+                      : order != bestOrder     ? order > bestOrder
+                                               : WalkedAfter(*g, *best, world, chainA_, chainB_));
         if (above) {
             best = g;
             bestOverlay = e.overlay;
@@ -339,15 +249,6 @@ Graphic* RaycastTargets::Raycast(World& world, Vec2 screen) {
         }
     }
     return best;
-}
-
-Graphic* RaycastByWalk(World& world, Vec2 screen) {
-    Walk walk(screen);
-    for (Scene* scene : {world.activeScene(), world.keptScene()}) {
-        if (!scene) continue;
-        for (GameObject* root : scene->RootObjects()) walk.Visit(root, nullptr, nullptr);
-    }
-    return walk.best();
 }
 
 }  // namespace engine

@@ -18,11 +18,18 @@ namespace engine {
 class Camera;
 class Canvas;
 class Graphic;
+class Transform;
 class World;
 
 class RaycastTargets {
   public:
-    // Lists a graphic that is a raycast target (when attached, or when switched on later).
+    RaycastTargets();
+    ~RaycastTargets();
+    RaycastTargets(const RaycastTargets&) = delete;
+    RaycastTargets& operator=(const RaycastTargets&) = delete;
+
+    // A graphic became a raycast target (attached as one, or switched on later) or stopped
+    // being one: lists it, or has it dropped.
     void Track(Graphic* g);
     // A canvas came, went or was switched, or an object changed parent.
     void CanvasesChanged() { ++canvasEpoch_; }
@@ -37,9 +44,12 @@ class RaycastTargets {
     bool Refresh(World& world, Vec2 screen);
 
   private:
+    struct Placement;
     struct Box {
         float minX = 0, minY = 0, maxX = -1, maxY = -1;  // empty
-        bool Holds(Vec2 p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
+        bool Holds(Vec2 p) const {
+            return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
+        }
     };
     struct Entry {
         Ref<Graphic> graphic;
@@ -65,14 +75,36 @@ class RaycastTargets {
     Graphic* Live(Entry& e, const World& world);
     // Checks the chain and remakes the box if it is stale; true when remade.
     bool Update(Entry& e, Graphic& g);
-    void MakeBox(Entry& e, const Graphic& g) const;
+    void MakeBox(Entry& e, const Graphic& g);
+    Placement PlacementOf(const Transform& t);
     void FindCanvases(Entry& e, const Graphic& g) const;
     void UpdateCamera();
     // Drops the entries of graphics that are gone or no longer targets; true when one of them
     // lay under the point.
     bool Prune(Vec2 screen);
+    // Finds the live entries again when the hierarchy or the targets changed (every change that
+    // can make a target live or not moves one of the scenes' structure stamps or the targets'
+    // epoch); true when an entry dropped then lay under the point.
+    bool UpdateLive(const World& world, Vec2 screen);
+
+    struct LiveKey {
+        const void* active = nullptr;
+        const void* kept = nullptr;
+        long sceneSwitches = -1;
+        std::uint64_t activeStructure = 0, keptStructure = 0, targets = 0;
+        bool operator==(const LiveKey&) const = default;
+    };
 
     std::vector<Entry> entries_;
+    std::vector<std::size_t> live_;  // indices of the live entries
+    LiveKey liveKey_;
+    bool liveValid_ = false;
+    std::uint64_t targetsEpoch_ = 0;
+    // Placements worked out in this call (nothing moves during one), by transform.
+    static constexpr std::size_t kPlacementSlots = 256;
+    std::vector<Placement> placements_;
+    std::uint64_t call_ = 0;
+    std::vector<const Transform*> chainA_, chainB_;
     std::uint64_t canvasEpoch_ = 1;
     std::uint64_t pass_ = 1;
     const Camera* camera_ = nullptr;
@@ -80,9 +112,5 @@ class RaycastTargets {
     std::uint64_t cameraCheckedAt_ = 0;
     std::uint64_t cameraVersion_ = 0;
 };
-
-// The whole-hierarchy walk the list stands for: every object of the active and the kept scene,
-// depth first. Slow; kept to check the list against.
-Graphic* RaycastByWalk(World& world, Vec2 screen);
 
 }  // namespace engine

@@ -35,8 +35,8 @@ class UiDispatcher {
     // The hit tests Process has run.
     long hitTests() const { return hitTests_; }
 
-    // Hooks of the object model: a graphic that is a raycast target was attached or switched
-    // on; a canvas came, went or was switched, or an object changed parent.
+    // Hooks of the object model: a graphic that is a raycast target was attached, or one was
+    // switched on or off; a canvas came, went or was switched, or an object changed parent.
     void Track(Graphic* g) { targets_.Track(g); }
     void CanvasesChanged() { targets_.CanvasesChanged(); }
 

@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/HitTest.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RaycastTargets.h"
 #include "engine/ui/RectTransform.h"
@@ -70,7 +71,8 @@ class Board {
 
     void AddWidget() {
         GameObject* parent = Pick();
-        GameObject* go = GameObject::Create("W" + std::to_string(objects_.size()), parent->transform());
+        GameObject* go =
+            GameObject::Create("W" + std::to_string(objects_.size()), parent->transform());
         auto* rt = go->AddComponent<RectTransform>();
         rt->Set({Float(0, 1), Float(0, 1)}, {Float(-300, 300), Float(-300, 300)},
                 {Float(0, 400), Float(0, 300)}, {Float(0, 1), Float(0, 1)});
@@ -93,40 +95,54 @@ class Board {
         GameObject* go = Pick();
         auto* rt = go->GetComponent<RectTransform>();
         switch (Int(0, 12)) {
-        case 0: go->transform()->Translate({Float(-80, 80), Float(-80, 80), 0}); break;
-        case 1: rt->SetSizeDelta({Float(0, 500), Float(0, 400)}); break;
-        case 2: rt->SetPivot({Float(0, 1), Float(0, 1)}); break;
-        case 3: go->SetActive(!go->activeSelf()); break;
-        case 4:
-            if (auto* g = go->GetComponent<Graphic>()) g->SetEnabled(!g->enabled());
-            break;
-        case 5:
-            if (auto* g = go->GetComponent<Graphic>(); g && !tellsAtOnce)
-                g->SetRaycastTarget(!g->raycastTarget());
-            break;
-        case 6: go->transform()->SetParent(Pick()->transform(), Chance(0.5f)); break;
-        case 7: go->transform()->SetAsFirstSibling(); break;
-        case 8:
-            if (auto* c = go->GetComponent<Canvas>()) {
-                if (Chance(0.5f) || tellsAtOnce)
-                    c->SetEnabled(!c->enabled());
+            case 0:
+                go->transform()->Translate({Float(-80, 80), Float(-80, 80), 0});
+                break;
+            case 1:
+                rt->SetSizeDelta({Float(0, 500), Float(0, 400)});
+                break;
+            case 2:
+                rt->SetPivot({Float(0, 1), Float(0, 1)});
+                break;
+            case 3:
+                go->SetActive(!go->activeSelf());
+                break;
+            case 4:
+                if (auto* g = go->GetComponent<Graphic>()) g->SetEnabled(!g->enabled());
+                break;
+            case 5:
+                if (auto* g = go->GetComponent<Graphic>(); g && !tellsAtOnce)
+                    g->SetRaycastTarget(!g->raycastTarget());
+                break;
+            case 6:
+                go->transform()->SetParent(Pick()->transform(), Chance(0.5f));
+                break;
+            case 7:
+                go->transform()->SetAsFirstSibling();
+                break;
+            case 8:
+                if (auto* c = go->GetComponent<Canvas>()) {
+                    if (Chance(0.5f) || tellsAtOnce)
+                        c->SetEnabled(!c->enabled());
+                    else
+                        c->sortingOrder = Int(0, 3);
+                }
+                break;
+            case 9:
+                go->transform()->Rotate(Float(-30, 30));
+                break;
+            case 10:
+                if (Chance(0.3f) && go->name()[0] == 'W')
+                    GameObject::Destroy(go);
                 else
-                    c->sortingOrder = Int(0, 3);
+                    AddWidget();
+                break;
+            default: {
+                // The camera pans or zooms.
+                GameObject* cam = GameObject::Find("Main Camera");
+                cam->transform()->Translate({Float(-0.5f, 0.5f), Float(-0.5f, 0.5f), 0});
+                if (!tellsAtOnce) cam->GetComponent<Camera>()->orthographicSize = Float(3, 7);
             }
-            break;
-        case 9: go->transform()->Rotate(Float(-30, 30)); break;
-        case 10:
-            if (Chance(0.3f) && go->name()[0] == 'W')
-                GameObject::Destroy(go);
-            else
-                AddWidget();
-            break;
-        default: {
-            // The camera pans or zooms.
-            GameObject* cam = GameObject::Find("Main Camera");
-            cam->transform()->Translate({Float(-0.5f, 0.5f), Float(-0.5f, 0.5f), 0});
-            if (!tellsAtOnce) cam->GetComponent<Camera>()->orthographicSize = Float(3, 7);
-        }
         }
     }
 
