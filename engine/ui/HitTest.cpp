@@ -32,10 +32,6 @@ const Canvas* CanvasOn(const GameObject& obj) {
     return nullptr;
 }
 
-bool IsOverlay(const Canvas* outer) {
-    return outer->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
-}
-
 namespace {
 
 // The drawing order of one element in the walk: overlay above world space, then the canvas

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
 class Camera;
-class Canvas;
 class GameObject;
 class Graphic;
 class Transform;
@@ -19,7 +19,9 @@ class World;
 bool HitsExactly(const Graphic& g, bool overlay, Vec2 screen, const Camera* cam);
 // The first live canvas component of an object (the one that counts), or nullptr.
 const Canvas* CanvasOn(const GameObject& obj);
-bool IsOverlay(const Canvas* outer);
+inline bool IsOverlay(const Canvas* outer) {
+    return outer->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+}
 // Whether the walk reaches `a` after `b` (so that `a` is drawn over `b`): scenes active then
 // kept, roots in the scene's order, then depth first, and components in their order. The two
 // vectors are scratch space.

@@ -54,25 +54,28 @@ struct RaycastTargets::Placement {
 RaycastTargets::RaycastTargets() : placements_(kPlacementSlots) {}
 RaycastTargets::~RaycastTargets() = default;
 
-RaycastTargets::Placement RaycastTargets::PlacementOf(const Transform& t) {
+const RaycastTargets::Placement& RaycastTargets::PlacementOf(const Transform& t) {
     // Siblings share their parents' placements: each is worked out once per call.
-    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(&t) >> 4) % kPlacementSlots;
-    Placement& memo = placements_[slot];
+    Placement& memo = placements_[(reinterpret_cast<std::uintptr_t>(&t) >> 4) % kPlacementSlots];
     if (memo.of == &t && memo.call == call_) return memo;
-    const Placement above = t.parent() ? PlacementOf(*t.parent()) : Placement{};
-    Placement p;
-    p.of = &t;
-    p.call = call_;
-    p.toWorld = Then(above.toWorld, LocalOf(t));
-    p.rect = RectTransform::Of(*t.gameObject());
-    if (p.rect) {
-        const Vec2 min = p.rect->anchorMin(), max = p.rect->anchorMax();
-        const Vec2 delta = p.rect->sizeDelta();
-        p.size = {above.size.x * (max.x - min.x) + delta.x,
-                  above.size.y * (max.y - min.y) + delta.y};
+    Affine toWorld = LocalOf(t);
+    Vec2 above{};
+    if (const Transform* parent = t.parent()) {
+        const Placement& p = PlacementOf(*parent);  // may share the slot: read it before
+        toWorld = Then(p.toWorld, toWorld);
+        above = p.size;
     }
-    memo = p;
-    return p;
+    memo.of = &t;
+    memo.call = call_;
+    memo.toWorld = toWorld;
+    memo.rect = RectTransform::Of(*t.gameObject());
+    memo.size = {};
+    if (memo.rect) {
+        const Vec2 min = memo.rect->anchorMin(), max = memo.rect->anchorMax();
+        const Vec2 delta = memo.rect->sizeDelta();
+        memo.size = {above.x * (max.x - min.x) + delta.x, above.y * (max.y - min.y) + delta.y};
+    }
+    return memo;
 }
 
 void RaycastTargets::Track(Graphic* g) {
@@ -139,7 +142,7 @@ void RaycastTargets::MakeBox(Entry& e, const Graphic& g) {
     e.overlay = IsOverlay(e.outer);
     e.cameraVersion = cameraVersion_;
     e.box = Box{};
-    const Placement where = PlacementOf(*g.transform());
+    const Placement& where = PlacementOf(*g.transform());
     if (!where.rect) return;  // never hit
     const Vec2 pivot = where.rect->pivot();
     const Rect r{-pivot.x * where.size.x, -pivot.y * where.size.y, where.size.x, where.size.y};

@@ -76,7 +76,7 @@ class RaycastTargets {
     // Checks the chain and remakes the box if it is stale; true when remade.
     bool Update(Entry& e, Graphic& g);
     void MakeBox(Entry& e, const Graphic& g);
-    Placement PlacementOf(const Transform& t);
+    const Placement& PlacementOf(const Transform& t);
     void FindCanvases(Entry& e, const Graphic& g) const;
     void UpdateCamera();
     // Drops the entries of graphics that are gone or no longer targets; true when one of them
