@@ -88,10 +88,13 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& c) {
     auto* labCli = cli.add_subcommand(
         "lab", "the balance lab: batches of whole headless matches, with 95% intervals");
     labCli
-        ->add_option("command", c.labCommand,
-                     "levels (the computer at each level against reference players), kinds "
-                     "(the lane duel matrix), search (the best builds against --level), "
-                     "first-mover (two players with the same policy)")
+        ->add_option(
+            "command", c.labCommand,
+            "levels (the computer at each level against reference players), kinds "
+            "(the lane duel matrix and the neighbour setups), search (the best builds against "
+            "--level), "
+            "first-mover (two players with the same policy), matches (each match of the first "
+            "--player against --level: its result and replay script)")
         ->required();
     labCli
         ->add_option("--seeds", labOptions.seeds,
@@ -105,7 +108,7 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& c) {
     labCli->add_option("--player", labOptions.players,
                        "greedy, random, mixed, build:KIND[@LANE],... or answer:KIND[@LANE],... "
                        "(levels: added to the reference players; first-mover: the policy)");
-    labCli->add_option("--level", c.labLevel, "the level the search plays against");
+    labCli->add_option("--level", c.labLevel, "the level the search (and matches) plays against");
     labCli->add_option("--candidates", labOptions.candidates, "builds in the search's first round")
         ->check(CLI::Range(1, 100000));
     labCli->add_option("--top", labOptions.top, "builds the search prints")

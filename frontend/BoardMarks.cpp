@@ -132,6 +132,21 @@ std::string Signed(int n) {
     return (n > 0 ? "+" : "") + std::to_string(n);
 }
 
+// The lane's middle line (the horse's own height off a lane).
+float LaneY(const Horse& horse) {
+    const Road* road = horse.locateRoad.get();
+    return road ? road->transform()->position().y : horse.transform()->position().y;
+}
+
+void ScaleTo(engine::Transform* t, float s) {
+    const engine::Vec3 scale{s, s, 1};
+    if (t && t->localScale() != scale) t->SetLocalScale(scale);
+}
+
+void ScaleBadge(engine::Text* label, engine::SpriteRenderer* badge, float s) {
+    if (label) ScaleTo(label->transform(), s);
+    if (badge) ScaleTo(badge->transform(), s);
+}
 }  // namespace
 
 const char* MarkPicture(EMark mark) {
@@ -174,6 +189,55 @@ engine::GameObject* BoardMarks::LockOf(const Road& road) const {
     return nullptr;
 }
 
+inline std::size_t BoardMarks::TrackedIndex(Lane& lane, int end, Horse* horse) {
+    std::size_t& at = lane.tracked[static_cast<std::size_t>(end)];
+    if (at < horses_.size() && horses_[at].raw == horse && horses_[at].seq == horse->creationSeq())
+        return at;
+    at = Track(horse);
+    return at;
+}
+
+inline BoardMarks::Marks BoardMarks::MarksOf(const Horse& horse, bool withIcons) {
+    // The statuses held, as bits of their kinds, and whether any raises damage or speed.
+    unsigned held = 0;
+    bool buffed = false, rushing = false;
+    for (const auto& s : horse.statuses) {
+        const auto tag = static_cast<unsigned>(s->statusTag);
+        held |= tag < 32 ? 1u << tag : 0u;
+        buffed = buffed || s->damageBuffer > 0;
+        rushing = rushing || s->speedBuffer > 0;
+    }
+    auto has = [held](EStatus tag) { return (held & (1u << static_cast<unsigned>(tag))) != 0; };
+    Marks m;
+    m.dead = has(EStatus::Die);
+    if (!withIcons) return m;
+    const Skill* skill = horse.skill.get();
+    static_assert(kAllMarks[0] == EMark::Frozen && kAllMarks[1] == EMark::Silenced &&
+                  kAllMarks[2] == EMark::Buffed && kAllMarks[3] == EMark::Rushing);
+    m.bits = (has(EStatus::Freeze) ? 1 : 0) | (skill && skill->silented ? 2 : 0) |
+             (buffed ? 4 : 0) | (rushing || has(EStatus::Rush) ? 8 : 0);
+    return m;
+}
+
+inline bool BoardMarks::PartsStand(const Tracked& t, const Horse& horse) {
+    const engine::Scene* scene = horse.gameObject()->scene();
+    return t.parts.complete && scene && t.parts.scene == scene &&
+           t.parts.stamp == scene->layoutStamp();
+}
+
+inline void BoardMarks::Step(Tracked& t, Horse& horse, float alpha, Marks marks, float dt) {
+    // Settled and nothing changed: every write of UpdateHorse would write what is there already.
+    // A dead horse still fades with its fly-away.
+    if (t.settled && !t.meetWanted && marks.dead == t.dead && alpha == t.settledAlpha &&
+        marks.bits == t.settledBits && horse.horseTeam == t.settledTeam &&
+        horse.damage == t.colouredFor[0] && horse.oriDamage == t.colouredFor[1] &&
+        horse.speed == t.colouredFor[2] && horse.oriSpeed == t.colouredFor[3]) {
+        if (marks.dead) Fade(t, horse, LaneY(horse));
+        return;
+    }
+    UpdateHorse(t, horse, alpha, marks, dt);
+}
+
 void BoardMarks::LateUpdate() {
     if (!roadManager_) roadManager_ = Services::ServiceLocator::Get<RoadManager>();
     if (!core_) core_ = Services::ServiceLocator::Get<GameCore>();
@@ -183,7 +247,10 @@ void BoardMarks::LateUpdate() {
         for (std::size_t i = 0; i < roads.size(); ++i) {
             Road* road = roads[i].get();
             if (!road) continue;
-            Lane& lane = LaneAt(i, *road);
+            Lane& lane =
+                i < lanes_.size() && lanes_[i].road == road && lanes_[i].seq == road->creationSeq()
+                    ? lanes_[i]
+                    : LaneAt(i, *road);
             Horse* a = lane.ends[0] ? lane.ends[0]->horse.get() : nullptr;
             Horse* b = lane.ends[1] ? lane.ends[1]->horse.get() : nullptr;
             // Both are tracked before either is updated; the indices stay good while the list
@@ -192,15 +259,16 @@ void BoardMarks::LateUpdate() {
             const std::size_t ib = b ? TrackedIndex(lane, 1, b) : kNone;
             Tracked* ta = a ? &horses_[ia] : nullptr;
             Tracked* tb = b ? &horses_[ib] : nullptr;
-            if (ta) Refresh(*ta, *a);
-            if (tb) Refresh(*tb, *b);
+            if (ta && !PartsStand(*ta, *a)) Refresh(*ta, *a);
+            if (tb && !PartsStand(*tb, *b)) Refresh(*tb, *b);
             const float alphaA = a ? a->IconAlpha() : 0, alphaB = b ? b->IconAlpha() : 0;
             const Marks marksA = a ? MarksOf(*a, alphaA >= 1) : Marks{};
             const Marks marksB = b ? MarksOf(*b, alphaB >= 1) : Marks{};
-            UpdateMeeting(a, ta, marksA.dead, b, tb, marksB.dead);
-            if (ta) UpdateHorse(*ta, *a, alphaA, marksA, dt);
-            if (tb) UpdateHorse(*tb, *b, alphaB, marksB, dt);
-            UpdateLock(lane, *road, a, b);
+            if (ta || tb) UpdateMeeting(a, ta, marksA.dead, b, tb, marksB.dead);
+            if (ta) Step(*ta, *a, alphaA, marksA, dt);
+            if (tb) Step(*tb, *b, alphaB, marksB, dt);
+            // Without a lock, only a tie needs one.
+            if (lane.lock != kNone || road->stalemated) UpdateLock(lane, *road, a, b);
         }
     }
     UpdateScores();
@@ -210,25 +278,16 @@ void BoardMarks::LateUpdate() {
 BoardMarks::Lane& BoardMarks::LaneAt(std::size_t i, Road& road) {
     if (lanes_.size() <= i) lanes_.resize(i + 1);
     Lane& lane = lanes_[i];
-    if (lane.raw != &road || lane.seq != road.creationSeq() || !lane.road) {
+    if (lane.road != &road || lane.seq != road.creationSeq()) {
         // A lane makes its two ends when it wakes and keeps them: they are read once here.
         lane = Lane{};
         lane.road = &road;
-        lane.raw = &road;
         lane.seq = road.creationSeq();
         lane.ends = {road.GetInfo(Team::A), road.GetInfo(Team::B)};
         for (std::size_t l = 0; l < locks_.size(); ++l)
             if (locks_[l].road.get() == &road) lane.lock = l;
     }
     return lane;
-}
-
-std::size_t BoardMarks::TrackedIndex(Lane& lane, int end, Horse* horse) {
-    std::size_t& at = lane.tracked[static_cast<std::size_t>(end)];
-    if (at < horses_.size() && horses_[at].raw == horse && horses_[at].seq == horse->creationSeq())
-        return at;
-    at = Track(horse);
-    return at;
 }
 
 std::size_t BoardMarks::Track(Horse* horse) {
@@ -281,61 +340,7 @@ void BoardMarks::Refresh(Tracked& t, Horse& horse) {
     t.settled = false;
 }
 
-namespace {
-// The lane's middle line (the horse's own height off a lane).
-float LaneY(const Horse& horse) {
-    const Road* road = horse.locateRoad.get();
-    return road ? road->transform()->position().y : horse.transform()->position().y;
-}
-
-void ScaleTo(engine::Transform* t, float s) {
-    const engine::Vec3 scale{s, s, 1};
-    if (t && t->localScale() != scale) t->SetLocalScale(scale);
-}
-
-void ScaleBadge(engine::Text* label, engine::SpriteRenderer* badge, float s) {
-    if (label) ScaleTo(label->transform(), s);
-    if (badge) ScaleTo(badge->transform(), s);
-}
-}  // namespace
-
-BoardMarks::Marks BoardMarks::MarksOf(const Horse& horse, bool withIcons) {
-    // The statuses held, as bits of their kinds, and whether any raises damage or speed.
-    unsigned held = 0;
-    bool buffed = false, rushing = false;
-    for (const auto& s : horse.statuses) {
-        const auto tag = static_cast<unsigned>(s->statusTag);
-        held |= tag < 32 ? 1u << tag : 0u;
-        buffed = buffed || s->damageBuffer > 0;
-        rushing = rushing || s->speedBuffer > 0;
-    }
-    auto has = [held](EStatus tag) {
-        const auto bit = static_cast<unsigned>(tag);
-        return bit < 32 && (held & (1u << bit)) != 0;
-    };
-    Marks m;
-    m.dead = has(EStatus::Die);
-    if (!withIcons) return m;
-    const Skill* skill = horse.skill.get();
-    const bool on[] = {has(EStatus::Freeze), skill && skill->silented, buffed,
-                       rushing || has(EStatus::Rush)};
-    static_assert(std::size(on) == kAllMarks.size());
-    for (std::size_t i = 0; i < kAllMarks.size(); ++i)
-        if (on[i]) m.bits |= 1 << static_cast<int>(kAllMarks[i]);
-    return m;
-}
-
 void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks, float dt) {
-    // Settled and nothing changed: every write below would write what is there already.
-    // A dead horse still fades with its fly-away.
-    if (t.settled && !t.meetWanted && marks.dead == t.dead && alpha == t.settledAlpha &&
-        marks.bits == t.settledBits && horse.horseTeam == t.settledTeam &&
-        horse.damage == t.damage && horse.speed == t.speed &&
-        std::array<int, 4>{horse.damage, horse.oriDamage, horse.speed, horse.oriSpeed} ==
-            t.colouredFor) {
-        if (marks.dead) Fade(t, horse, LaneY(horse));
-        return;
-    }
     const Tracked::Parts& parts = t.parts;
     engine::Text* damageLabel = parts.damageLabel;
     engine::Text* speedLabel = parts.speedLabel;
@@ -478,8 +483,10 @@ void BoardMarks::UpdateMeeting(Horse* a, Tracked* ta, bool aDead, Horse* b, Trac
         auto column = [](Horse* h, Tracked& t) {
             engine::SpriteRenderer* badge = t.parts.damageBadge;
             if (!badge) return h->transform()->position().x;
-            const float scale = h->transform()->lossyScale().x;
-            return badge->transform()->position().x - t.damageShift.x * scale;
+            const float x = badge->transform()->position().x;
+            // No shift (the usual case): the horse's scale does not matter.
+            if (t.damageShift.x == 0) return x;
+            return x - t.damageShift.x * h->transform()->lossyScale().x;
         };
         const float apart = std::abs(column(a, *ta) - column(b, *tb));
         meet = apart < (ta->meetWanted ? kPartDistance : kMeetDistance);

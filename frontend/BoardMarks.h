@@ -139,8 +139,9 @@ class BoardMarks : public engine::Behaviour {
         float settledAlpha = 0;
         int settledBits = 0;
         Team settledTeam = Team::None;
-        // A dead horse's pictures and labels, collected again when its scene's layout changes,
-        // and the alpha last given to them (-1 before the first).
+        // A dead horse's pictures and labels, collected again when, after a change of its
+        // scene's layout, the components under it are others; and the alpha last given to them
+        // (-1 before the first).
         std::vector<engine::Ref<engine::SpriteRenderer>> sprites;
         std::vector<engine::Ref<engine::Text>> labels;
         const engine::Scene* collectedIn = nullptr;
@@ -167,8 +168,8 @@ class BoardMarks : public engine::Behaviour {
     // A lane as this last saw it: its two ends (which the lane makes once), the horses tracked
     // for them (indices into horses_) and its lock (an index into locks_).
     struct Lane {
-        engine::Ref<Road> road;
-        const Road* raw = nullptr;
+        // The lane and its attachment number (a lane made later at its address has another).
+        const Road* road = nullptr;
         std::uint64_t seq = 0;
         std::array<std::shared_ptr<RoadInfo>, 2> ends;
         std::array<std::size_t, 2> tracked{kNone, kNone};
@@ -188,12 +189,13 @@ class BoardMarks : public engine::Behaviour {
     Lane& LaneAt(std::size_t i, Road& road);
     std::size_t TrackedIndex(Lane& lane, int end, Horse* horse);
     std::size_t Track(Horse* horse);
+    static bool PartsStand(const Tracked& t, const Horse& horse);
     void Refresh(Tracked& t, Horse& horse);
+    void Step(Tracked& t, Horse& horse, float alpha, Marks marks, float dt);
     void UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks, float dt);
     void UpdateMeeting(Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb, bool bDead);
     void MoveBadges(Tracked& t, Horse& horse, float dt);
     void FloatNumbers(Tracked& t, Horse& horse, bool quiet, float dt);
-    void UpdateIcons(Tracked& t, const Horse& horse, bool dead);
     void Fade(Tracked& t, Horse& horse, float laneY);
     void UpdateLock(Lane& lane, Road& road, Horse* a, Horse* b);
     void UpdateScores();

@@ -32,6 +32,7 @@ void PauseMenu::Show(bool on) {
 }
 
 void PauseMenu::Update() {
+    if (!engine::Input::anyKeyDown()) return;
     for (const char* key : kKeys)
         if (engine::Input::GetKeyDown(key)) {
             Toggle();

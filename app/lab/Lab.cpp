@@ -150,6 +150,24 @@ void PrintFirstMover(const Tally& a, const std::string& player, std::ostream& ou
         out << "first mover's share of decided matches: none was decided\n";
 }
 
+void PrintMatches(const LabContext& ctx, const PlayerPlan& player, AI::AIMode level,
+                  std::ostream& out) {
+    for (int i = 0; i < ctx.options.seeds; ++i) {
+        const std::uint64_t seed = ctx.options.seed0 + static_cast<std::uint64_t>(i);
+        NullBuffer null;
+        std::ostream log(&null);
+        MatchOutcome m = PlayWith(ctx, PlayMode::Computer, level, seed,
+                                  MakePlayer(player, Team::A, seed, ctx.catalogue), log);
+        const char* winner = !m.finished           ? "unfinished"
+                             : m.winner == Team::A ? "A"
+                             : m.winner == Team::B ? "B"
+                                                   : "None";
+        out << fmt::format("# seed {}: {} against {}: A={} B={} winner={}\n", seed, player.name,
+                           AI::ToText(level), m.scoreA, m.scoreB, winner);
+        out << m.script << "\n";
+    }
+}
+
 int RunLab(const std::string& command, const LabOptions& options, std::ostream& out) {
     LabContext ctx(options);
     auto parse = [&](const std::string& text) {
@@ -169,7 +187,13 @@ int RunLab(const std::string& command, const LabOptions& options, std::ostream& 
     } else if (command == "kinds") {
         KindsTable t = MeasureKinds(ctx);
         PrintKinds(t, out);
-        WritePicture(options.picture, KindsSvg(t), out);
+        NeighbourTable nb = MeasureNeighbours(ctx);
+        PrintNeighbours(nb, out);
+        std::string never;
+        for (EHorse k : NeverAloneBest(t, nb)) never += fmt::format(" {}", ToText(k));
+        out << fmt::format("kinds never alone best at their price (duels or neighbour setups):{}\n",
+                           never.empty() ? " none" : never);
+        WritePicture(options.picture, KindsSvg(t, nb), out);
     } else if (command == "search") {
         auto best = Search(ctx);
         PrintSearch(best, options.level, out);
@@ -181,9 +205,12 @@ int RunLab(const std::string& command, const LabOptions& options, std::ostream& 
             Tally a = MeasureFirstMover(ctx, parse(name));
             PrintFirstMover(a, name, out);
         }
+    } else if (command == "matches") {
+        if (options.players.empty()) throw std::invalid_argument("lab matches needs a --player");
+        PrintMatches(ctx, parse(options.players.front()), options.level, out);
     } else {
         throw std::invalid_argument("unknown lab command \"" + command +
-                                    "\" (levels, kinds, search, first-mover)");
+                                    "\" (levels, kinds, search, first-mover, matches)");
     }
     return 0;
 }

@@ -83,6 +83,9 @@ struct KindsTable {
     double VsField(std::size_t i, int lane = 0) const;
     double VsOwnPrice(std::size_t i, int lane = 0) const;
 };
+// The catalogue's kinds, cheapest first and in catalogue order within a price: the order of the
+// lab's kind tables.
+std::vector<const horseUnit*> CheapestFirst(const Catalogue& catalogue);
 KindsTable MeasureKinds(const LabContext& ctx);
 // The cheapest kind without a skill and without a rule of its own (the lady passes, the
 // executioner silences): it ties its twin on every lane.
@@ -93,7 +96,47 @@ EHorse DuelFiller(const Catalogue& catalogue);
 JobResult PlayDuel(const LabContext& ctx, EHorse filler, EHorse a, EHorse b, int lane,
                    std::uint64_t seed);
 void PrintKinds(const KindsTable& t, std::ostream& out);
-std::string KindsSvg(const KindsTable& t);
+
+// Whether a skill acts on lanes other than its owner's (the next lane, the neighbours, any lane).
+bool ActsAcrossLanes(const std::string& skill);
+// A player's coins at the start of a match.
+inline constexpr int kPlayerCoins = 10;
+// The lane of the kind in a neighbour setup; its neighbour stands on the next lane.
+inline constexpr int kNeighbourLane = 2;
+// Neighbour setups: kind k as one side on kNeighbourLane against kind j of its own price, the
+// same neighbour kind n on the next lane for both sides, fillers elsewhere, where the coins buy
+// it. Scored by whole matches, both seats: 1 for k's side winning, 0.5 for a draw.
+struct NeighbourTable {
+    std::vector<EHorse> kinds;  // as the duel matrix orders them
+    std::vector<int> price;
+    std::vector<std::string> skill;
+    EHorse filler = EHorse::None;
+    int fillerPrice = 1;
+    int seeds = 0;
+    // points[k][j][n], summed over seeds and seats (only for j of k's price).
+    std::vector<std::vector<std::vector<double>>> points;
+    std::vector<std::vector<std::vector<int>>> played;
+    // Whether a player's coins buy k with neighbour n and the fillers.
+    bool Affordable(std::size_t k, std::size_t n) const;
+    double Rate(std::size_t k, std::size_t j, std::size_t n) const;
+    // Against the other kinds of its price, over every affordable neighbour of that price; -1
+    // when none is.
+    double RateWithPrice(std::size_t k, int neighbourPrice) const;
+    // The settings (opponent of its price, neighbour) in which k alone has the best rate of its
+    // price.
+    struct Setting {
+        std::size_t opponent = 0;
+        std::size_t neighbour = 0;
+        double rate = 0;
+    };
+    std::vector<Setting> AloneBest(std::size_t k) const;
+};
+NeighbourTable MeasureNeighbours(const LabContext& ctx);
+void PrintNeighbours(const NeighbourTable& t, std::ostream& out);
+// The kinds that are the only best of their price in no lane duel setting and no neighbour
+// setup.
+std::vector<EHorse> NeverAloneBest(const KindsTable& duels, const NeighbourTable& neighbours);
+std::string KindsSvg(const KindsTable& t, const NeighbourTable& neighbours);
 
 // Candidates against one level, best first.
 struct SearchEntry {
@@ -107,6 +150,12 @@ std::string SearchSvg(const std::vector<SearchEntry>& best, AI::AIMode level);
 // Two-player matches with the same player on both sides: team A's tally (A moves first).
 Tally MeasureFirstMover(const LabContext& ctx, const PlayerPlan& player);
 void PrintFirstMover(const Tally& a, const std::string& player, std::ostream& out);
+
+// Each match of `player` against `level` on the batch's seeds: its result and the script that
+// replays it in the runner (`fivelanes --headless --script`), so a lost match can be read move
+// by move with the computer's reasons.
+void PrintMatches(const LabContext& ctx, const PlayerPlan& player, AI::AIMode level,
+                  std::ostream& out);
 
 // `fivelanes lab COMMAND`: runs it, prints the table, writes the picture if asked.
 int RunLab(const std::string& command, const LabOptions& options, std::ostream& out);

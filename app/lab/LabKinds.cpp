@@ -36,6 +36,14 @@ double Mean(const std::vector<double>& v) {
     return v.empty() ? 0 : s / double(v.size());
 }
 
+// The lane x opponent settings in which a kind has the best rate of its price (ties
+// included), those in which it alone has it, and the first of those.
+struct DuelStanding {
+    int best = 0;
+    int alone = 0;
+    std::string example;
+};
+
 }  // namespace
 
 JobResult PlayDuel(const LabContext& ctx, EHorse filler, EHorse a, EHorse b, int lane,
@@ -75,25 +83,20 @@ double KindsTable::VsOwnPrice(std::size_t i, int lane) const {
     return r.empty() ? 0.5 : Mean(r);
 }
 
+std::vector<const horseUnit*> CheapestFirst(const Catalogue& catalogue) {
+    std::vector<const horseUnit*> order;
+    for (const horseUnit& k : catalogue.kinds) order.push_back(&k);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const horseUnit* a, const horseUnit* b) { return a->price < b->price; });
+    return order;
+}
+
 KindsTable MeasureKinds(const LabContext& ctx) {
     KindsTable t;
-    for (const horseUnit& k : ctx.catalogue.kinds) {
-        t.kinds.push_back(k.type);
-        t.price.push_back(k.price);
+    for (const horseUnit* k : CheapestFirst(ctx.catalogue)) {
+        t.kinds.push_back(k->type);
+        t.price.push_back(k->price);
     }
-    // Cheapest first, catalogue order within a price.
-    std::vector<std::size_t> order(t.kinds.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return t.price[a] < t.price[b]; });
-    std::vector<EHorse> kinds;
-    std::vector<int> price;
-    for (std::size_t i : order) {
-        kinds.push_back(t.kinds[i]);
-        price.push_back(t.price[i]);
-    }
-    t.kinds = kinds;
-    t.price = price;
     t.filler = DuelFiller(ctx.catalogue);
     t.seeds = std::max(1, ctx.options.seeds);
     const std::size_t n = t.kinds.size(), seeds = static_cast<std::size_t>(t.seeds);
@@ -120,6 +123,47 @@ KindsTable MeasureKinds(const LabContext& ctx) {
     return t;
 }
 
+namespace {
+
+DuelStanding Standing(const KindsTable& t, std::size_t i) {
+    DuelStanding st;
+    const std::size_t n = t.kinds.size();
+    for (int lane = 1; lane <= kLaneCount; ++lane)
+        for (std::size_t j = 0; j < n; ++j) {
+            const double mine = t.Rate(i, j, lane);
+            bool top = true, alone = true;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (k == i || t.price[k] != t.price[i]) continue;
+                const double other = t.Rate(k, j, lane);
+                if (other > mine + 1e-9) top = false;
+                if (other > mine - 1e-9) alone = false;
+            }
+            if (top) ++st.best;
+            if (top && alone) {
+                ++st.alone;
+                if (st.example.empty())
+                    st.example = fmt::format("e.g. lane {} vs {} ({:.0f}%)", lane,
+                                             ToText(t.kinds[j]), 100 * mine);
+            }
+        }
+    return st;
+}
+
+}  // namespace
+
+std::vector<EHorse> NeverAloneBest(const KindsTable& duels, const NeighbourTable& neighbours) {
+    std::vector<EHorse> never;
+    for (std::size_t i = 0; i < duels.kinds.size(); ++i) {
+        if (Standing(duels, i).alone) continue;
+        auto at = std::find(neighbours.kinds.begin(), neighbours.kinds.end(), duels.kinds[i]);
+        if (at != neighbours.kinds.end() &&
+            !neighbours.AloneBest(static_cast<std::size_t>(at - neighbours.kinds.begin())).empty())
+            continue;
+        never.push_back(duels.kinds[i]);
+    }
+    return never;
+}
+
 void PrintKinds(const KindsTable& t, std::ostream& out) {
     const std::size_t n = t.kinds.size();
     out << fmt::format(
@@ -141,34 +185,14 @@ void PrintKinds(const KindsTable& t, std::ostream& out) {
                        "price", "field", "price", "L1", "L2", "L3", "L4", "L5",
                        "best at its price (settings: lane x opponent)");
     for (std::size_t i = 0; i < n; ++i) {
-        // The settings (lane, opponent) in which this kind has the best rate among its price.
-        int best = 0, strict = 0;
-        std::string example;
-        for (int lane = 1; lane <= kLaneCount; ++lane)
-            for (std::size_t j = 0; j < n; ++j) {
-                const double mine = t.Rate(i, j, lane);
-                bool top = true, alone = true;
-                for (std::size_t k = 0; k < n; ++k) {
-                    if (k == i || t.price[k] != t.price[i]) continue;
-                    const double other = t.Rate(k, j, lane);
-                    if (other > mine + 1e-9) top = false;
-                    if (other > mine - 1e-9) alone = false;
-                }
-                if (top) ++best;
-                if (top && alone) {
-                    ++strict;
-                    if (example.empty())
-                        example = fmt::format("e.g. lane {} vs {} ({:.0f}%)", lane,
-                                              ToText(t.kinds[j]), 100 * mine);
-                }
-            }
+        const DuelStanding st = Standing(t, i);
         std::string name(ToText(t.kinds[i]));
         out << fmt::format("{}{} {:>5} {:>6.1f} {:>6.1f}  ", name,
                            std::string(10 - std::min<std::size_t>(10, 2 * name.size() / 3), ' '),
                            t.price[i], 100 * t.VsField(i), 100 * t.VsOwnPrice(i));
         for (int lane = 1; lane <= kLaneCount; ++lane)
             out << fmt::format("{:>5.1f} ", 100 * t.VsOwnPrice(i, lane));
-        out << fmt::format(" best {} / alone {} {}\n", best, strict, example);
+        out << fmt::format(" best {} / alone {} {}\n", st.best, st.alone, st.example);
     }
     bool inBand = true;
     for (std::size_t i = 0; i < n; ++i) {
@@ -179,7 +203,7 @@ void PrintKinds(const KindsTable& t, std::ostream& out) {
                        inBand ? "yes" : "no");
 }
 
-std::string KindsSvg(const KindsTable& t) {
+std::string KindsSvg(const KindsTable& t, const NeighbourTable& nb) {
     std::vector<std::string> labels;
     std::vector<std::vector<double>> values;
     std::vector<std::size_t> bands;
@@ -190,7 +214,28 @@ std::string KindsSvg(const KindsTable& t) {
         values.push_back(row);
         if (i && t.price[i] != t.price[i - 1]) bands.push_back(i);
     }
-    return HeatMapSvg("Lane duels: every kind against every kind", labels, values, bands);
+    const std::string duels =
+        HeatMapSvg("Lane duels: every kind against every kind", labels, values, bands);
+    // Neighbour setups: each kind's rate against its own price, by the neighbours' price.
+    std::vector<std::string> rows, columns;
+    std::vector<std::vector<double>> rates;
+    std::vector<std::size_t> rowBands;
+    for (int p = 1; p <= 4; ++p) columns.push_back(fmt::format("neighbour {}", p));
+    for (std::size_t k = 0; k < nb.kinds.size(); ++k) {
+        rows.push_back(fmt::format("{}{} ({})", ActsAcrossLanes(nb.skill[k]) ? "*" : "",
+                                   ToText(nb.kinds[k]), nb.price[k]));
+        std::vector<double> row;
+        for (int p = 1; p <= 4; ++p) row.push_back(nb.RateWithPrice(k, p));  // -1: white
+        rates.push_back(row);
+        if (k && nb.price[k] != nb.price[k - 1]) rowBands.push_back(k);
+    }
+    const std::string setups = HeatMapSvg(
+        fmt::format("Neighbour setups: the kind on lane {}, a neighbour on lane {}", kNeighbourLane,
+                    kNeighbourLane + 1),
+        rows, columns, rates, rowBands, {},
+        "row kind's match rate against its own price, by the neighbour's price (*: acts across "
+        "lanes; empty: too dear)");
+    return StackSvg({duels, setups});
 }
 
 }  // namespace fivelanes::lab

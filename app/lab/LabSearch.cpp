@@ -13,8 +13,6 @@
 namespace fivelanes::lab {
 namespace {
 
-constexpr int kCoins = 10;
-
 int Cheapest(const Catalogue& cat) {
     int c = 1 << 20;
     for (const horseUnit& k : cat.kinds) c = std::min(c, k.price);
@@ -24,7 +22,7 @@ int Cheapest(const Catalogue& cat) {
 // Five kinds that ten coins buy, on the lanes in a drawn order, bought in a drawn order.
 std::vector<Placement> RandomBuild(Draws& d, const Catalogue& cat) {
     std::vector<Placement> build;
-    int coins = kCoins;
+    int coins = kPlayerCoins;
     const int cheapest = Cheapest(cat);
     for (int slot = 0; slot < kLaneCount; ++slot) {
         const int spend = coins - (kLaneCount - slot - 1) * cheapest;
@@ -52,7 +50,8 @@ std::vector<Placement> Mutate(std::vector<Placement> build, Draws& d, const Cata
             const int rest = BuildPrice(build, cat) - cat.Price(build[i].kind);
             std::vector<EHorse> kinds;
             for (const horseUnit& k : cat.kinds)
-                if (rest + k.price <= kCoins && k.type != build[i].kind) kinds.push_back(k.type);
+                if (rest + k.price <= kPlayerCoins && k.type != build[i].kind)
+                    kinds.push_back(k.type);
             if (!kinds.empty()) build[i].kind = kinds[d.Below(static_cast<int>(kinds.size()))];
             break;
         }
@@ -109,7 +108,7 @@ std::vector<SearchEntry> Search(const LabContext& ctx) {
     std::vector<PlayerPlan> players;
     std::set<std::string> seen;
     auto add = [&](PlayerPlan p) {
-        if (BuildPrice(p.build, cat) > kCoins && p.kind != PlayerPlan::Kind::Greedy) return;
+        if (BuildPrice(p.build, cat) > kPlayerCoins && p.kind != PlayerPlan::Kind::Greedy) return;
         if (seen.insert(p.name).second) players.push_back(std::move(p));
     };
     PlayerPlan greedy;
@@ -117,7 +116,7 @@ std::vector<SearchEntry> Search(const LabContext& ctx) {
     add(greedy);
     // Five of a kind, for every kind ten coins buy five of.
     for (const horseUnit& k : cat.kinds)
-        if (k.price * kLaneCount <= kCoins) {
+        if (k.price * kLaneCount <= kPlayerCoins) {
             std::vector<Placement> b;
             for (int lane = 1; lane <= kLaneCount; ++lane) b.push_back({k.type, lane});
             add(PlanOf(PlayerPlan::Kind::Build, b));
@@ -136,7 +135,8 @@ std::vector<SearchEntry> Search(const LabContext& ctx) {
         if (seen.insert(first[i].player.name).second) next.push_back(first[i].player);
         if (first[i].player.kind == PlayerPlan::Kind::Greedy) continue;
         PlayerPlan m = PlanOf(first[i].player.kind, Mutate(first[i].player.build, d, cat));
-        if (BuildPrice(m.build, cat) <= kCoins && seen.insert(m.name).second) next.push_back(m);
+        if (BuildPrice(m.build, cat) <= kPlayerCoins && seen.insert(m.name).second)
+            next.push_back(m);
         PlayerPlan other =
             PlanOf(first[i].player.kind == PlayerPlan::Kind::Build ? PlayerPlan::Kind::Answer
                                                                    : PlayerPlan::Kind::Build,

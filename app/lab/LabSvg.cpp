@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace fivelanes::lab {
 
@@ -99,12 +100,17 @@ std::string BarsSvg(const std::string& title, const std::vector<BarGroup>& group
     return s + "</svg>\n";
 }
 
-std::string HeatMapSvg(const std::string& title, const std::vector<std::string>& labels,
+std::string HeatMapSvg(const std::string& title, const std::vector<std::string>& rows,
+                       const std::vector<std::string>& columns,
                        const std::vector<std::vector<double>>& values,
-                       const std::vector<std::size_t>& bands) {
+                       const std::vector<std::size_t>& rowBands,
+                       const std::vector<std::size_t>& columnBands, const std::string& caption) {
     const int cell = 30, left = 110, top = 140;
-    const int n = static_cast<int>(labels.size());
-    const int w = left + n * cell + 30, h = top + n * cell + 50;
+    const int nr = static_cast<int>(rows.size()), nc = static_cast<int>(columns.size());
+    // Wide enough for the title (20 px) and the caption (12 px) as well as the cells.
+    const int w = std::max({left + nc * cell + 30, 40 + 11 * static_cast<int>(title.size()),
+                            left + 13 * static_cast<int>(caption.size()) / 2});
+    const int h = top + nr * cell + 50;
     std::string s = Header(w, h, title);
     auto colour = [](double v) {
         v = std::clamp(v, 0.0, 1.0);
@@ -123,38 +129,85 @@ std::string HeatMapSvg(const std::string& title, const std::vector<std::string>&
         }
         return fmt::format("#{:02x}{:02x}{:02x}", r, g, b);
     };
-    for (int i = 0; i < n; ++i) {
-        s += fmt::format(
-            "<text x=\"{0}\" y=\"{1}\" font-size=\"13\" text-anchor=\"end\">{2}</text>\n", left - 6,
-            top + i * cell + cell / 2 + 5, XmlEscape(labels[i]));
+    for (int j = 0; j < nc; ++j)
         s += fmt::format(
             "<text x=\"{0}\" y=\"{1}\" font-size=\"13\" "
             "transform=\"rotate(-60 {0} {1})\">{2}</text>\n",
-            left + i * cell + cell / 2, top - 6, XmlEscape(labels[i]));
-        for (int j = 0; j < n; ++j) {
+            left + j * cell + cell / 2, top - 6, XmlEscape(columns[j]));
+    for (int i = 0; i < nr; ++i) {
+        s += fmt::format(
+            "<text x=\"{0}\" y=\"{1}\" font-size=\"13\" text-anchor=\"end\">{2}</text>\n", left - 6,
+            top + i * cell + cell / 2 + 5, XmlEscape(rows[i]));
+        for (int j = 0; j < nc; ++j) {
             double v = values[i][j];
+            if (v < 0) {  // no value: an empty cell
+                s += fmt::format(
+                    "<rect x=\"{0}\" y=\"{1}\" width=\"{2}\" height=\"{2}\" fill=\"white\" "
+                    "stroke=\"#eee\"/>\n",
+                    left + j * cell, top + i * cell, cell);
+                continue;
+            }
             s += fmt::format(
                 "<rect x=\"{0}\" y=\"{1}\" width=\"{2}\" height=\"{2}\" fill=\"{3}\" "
                 "stroke=\"#eee\"><title>{4} vs {5}: {6:.0f}%</title></rect>"
                 "<text x=\"{7}\" y=\"{8}\" font-size=\"10\" text-anchor=\"middle\">{6:.0f}"
                 "</text>\n",
-                left + j * cell, top + i * cell, cell, colour(v), XmlEscape(labels[i]),
-                XmlEscape(labels[j]), 100 * v, left + j * cell + cell / 2,
+                left + j * cell, top + i * cell, cell, colour(v), XmlEscape(rows[i]),
+                XmlEscape(columns[j]), 100 * v, left + j * cell + cell / 2,
                 top + i * cell + cell / 2 + 4);
         }
     }
-    for (std::size_t b : bands) {
-        const int p = static_cast<int>(b) * cell;
+    for (std::size_t b : rowBands)
         s += fmt::format(
             "<line x1=\"{0}\" x2=\"{1}\" y1=\"{2}\" y2=\"{2}\" stroke=\"black\" "
-            "stroke-width=\"2\"/><line x1=\"{3}\" x2=\"{3}\" y1=\"{4}\" y2=\"{5}\" "
-            "stroke=\"black\" stroke-width=\"2\"/>\n",
-            left, left + n * cell, top + p, left + p, top, top + n * cell);
+            "stroke-width=\"2\"/>\n",
+            left, left + nc * cell, top + static_cast<int>(b) * cell);
+    for (std::size_t b : columnBands)
+        s += fmt::format(
+            "<line x1=\"{0}\" x2=\"{0}\" y1=\"{1}\" y2=\"{2}\" stroke=\"black\" "
+            "stroke-width=\"2\"/>\n",
+            left + static_cast<int>(b) * cell, top, top + nr * cell);
+    s += fmt::format("<text x=\"{0}\" y=\"{1}\" font-size=\"12\">{2}</text>\n", left, h - 16,
+                     XmlEscape(caption));
+    return s + "</svg>\n";
+}
+
+std::string HeatMapSvg(const std::string& title, const std::vector<std::string>& labels,
+                       const std::vector<std::vector<double>>& values,
+                       const std::vector<std::size_t>& bands) {
+    return HeatMapSvg(title, labels, labels, values, bands, bands,
+                      "row kind's duel rate against the column kind, every lane, both seats "
+                      "(blue: row wins)");
+}
+
+namespace {
+
+// The number in `attribute="N"` of an SVG's first tag.
+int SizeOf(const std::string& svg, const std::string& attribute) {
+    const std::string key = " " + attribute + "=\"";
+    const std::size_t at = svg.find(key);
+    return at == std::string::npos ? 0 : std::atoi(svg.c_str() + at + key.size());
+}
+
+}  // namespace
+
+std::string StackSvg(const std::vector<std::string>& parts) {
+    int w = 0, h = 0;
+    for (const std::string& p : parts) {
+        w = std::max(w, SizeOf(p, "width"));
+        h += SizeOf(p, "height");
     }
-    s += fmt::format(
-        "<text x=\"{0}\" y=\"{1}\" font-size=\"12\">row kind's duel rate against the column "
-        "kind, every lane, both seats (blue: row wins)</text>\n",
-        left, h - 16);
+    std::string s = fmt::format(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" "
+        "viewBox=\"0 0 {0} {1}\">\n<rect width=\"{0}\" height=\"{1}\" fill=\"white\"/>\n",
+        w, h);
+    int y = 0;
+    for (const std::string& p : parts) {
+        // Each part keeps its own drawing, placed below the one before.
+        const std::size_t open = p.find("<svg ");
+        s += p.substr(0, open + 5) + fmt::format("x=\"0\" y=\"{}\" ", y) + p.substr(open + 5);
+        y += SizeOf(p, "height");
+    }
     return s + "</svg>\n";
 }
 

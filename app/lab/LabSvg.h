@@ -28,6 +28,16 @@ std::string HeatMapSvg(const std::string& title, const std::vector<std::string>&
                        const std::vector<std::vector<double>>& values,
                        const std::vector<std::size_t>& bands);
 
+// The same for any number of rows and columns, with a caption under the map.
+std::string HeatMapSvg(const std::string& title, const std::vector<std::string>& rows,
+                       const std::vector<std::string>& columns,
+                       const std::vector<std::vector<double>>& values,
+                       const std::vector<std::size_t>& rowBands,
+                       const std::vector<std::size_t>& columnBands, const std::string& caption);
+
+// One picture of several, each below the one before.
+std::string StackSvg(const std::vector<std::string>& parts);
+
 std::string XmlEscape(const std::string& s);
 
 }  // namespace fivelanes::lab

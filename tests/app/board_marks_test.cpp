@@ -12,6 +12,7 @@
 #include "app/Runner.h"
 #include "battle/GameCore.h"
 #include "battle/Horse.h"
+#include "battle/HorseFactory.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
 #include "engine/GameObject.h"
@@ -27,20 +28,21 @@ namespace {
 
 using Kind = BoardMarks::Effect::Kind;
 
-// Lane 1: A's 救星 (placed first, so it blesses nobody) dies against 狂豚 at about 3.3 s. Lane 2:
-// 教官 gives A's horse on lane 3 one more damage at the start. Lane 3: that horse has no opponent
-// and scores at 10 s. Lane 4: equal damage, a tie at 5 s.
+// Lane 1: A's 救星 (placed first, so it blesses nobody) dies against 荒原豚 at about 3.3 s. Lane 2:
+// 教官 gives A's horse on lane 3 one more damage at the start. Lane 3: that horse beats B's
+// 初级骑士 at 5 s and scores at 10 s. Lane 4: equal damage, a tie at 5 s.
 constexpr const char* kFight = R"(seed 3
 mode two-players
 buy A 救星 1
-buy B 狂豚 1
+buy B 荒原豚 1
 buy A 教官 2
 buy B 中级骑士 2
 buy A 初级骑士 3
 buy B 中级骑士 4
 buy A 中级骑士 4
-buy B 灯笼圆盾 5
+buy B 冠军 5
 buy A 高级骑士 5
+buy B 初级骑士 3
 start
 )";
 
@@ -230,7 +232,7 @@ TEST(BoardMarks, ATieShowsALockAndAScoreFloatsAndPulsesItsPlate) {
         EXPECT_EQ(marks.LockOf(*manager.GetRoad(3)), nullptr);
 
         auto* core = Services::ServiceLocator::Get<GameCore>();
-        // B's 狂豚, having won lane 1, scores first; then A's horse on lane 3 (with B's winner
+        // B's 荒原豚, having won lane 1, scores first; then A's horse on lane 3 (with B's winner
         // of lane 2 in the same moment).
         ASSERT_TRUE(StepUntil(
             world, [&] { return core->GetScore(Team::B) == 1; }, 8));
@@ -353,6 +355,44 @@ TEST(BoardMarks, ABadgeReplacedUnderAHorseIsTheOneThatPulses) {
             EXPECT_GT(fresh->transform()->localScale().x, 1);
             for (int i = 0; i < 60; ++i) world.Step(kFrame);
             EXPECT_EQ(fresh->transform()->localScale().x, 1);
+        },
+        kShopping);
+}
+
+TEST(BoardMarks, ANewHorseOnAFreedEndGetsMarksOfItsOwn) {
+    Play(
+        [](engine::World& world, BoardMarks& marks, RoadManager& manager) {
+            Road* lane = manager.GetRoad(2);
+            Horse* old = lane->GetHorse(Team::B);
+            ASSERT_NE(old, nullptr);
+            for (int i = 0; i < 10; ++i) world.Step(kFrame);
+            const EHorse kind = old->type;
+            engine::Transform* holder = old->transform()->parent();
+            engine::GameObject::Destroy(old->gameObject());
+            world.Step(kFrame);  // freed: the end is free again
+            ASSERT_EQ(lane->GetHorse(Team::B), nullptr);
+
+            // The same kind again, made now (perhaps where the old one lay) and put on that end.
+            auto* factory = Services::ServiceLocator::Get<HorseFactory>();
+            ASSERT_NE(factory, nullptr);
+            engine::GameObject* obj =
+                engine::GameObject::Instantiate(*factory->GetHorseObj(kind), holder);
+            Horse* fresh = obj->GetComponent<Horse>();
+            fresh->SetTeam(Team::B);
+            ASSERT_TRUE(lane->SetHorse(fresh));
+            world.Step(kFrame);
+            engine::Transform* frozen = fresh->transform()->Find("Marks/MarkFrozen");
+            ASSERT_NE(frozen, nullptr) << "the new horse has no marks of its own";
+            EXPECT_FALSE(frozen->gameObject()->activeSelf());
+            EXPECT_EQ(marks.MeetOf(*fresh), 0);
+            ASSERT_TRUE(fresh->AddStatus(EStatus::Freeze));
+            world.Step(kFrame);
+            EXPECT_TRUE(frozen->gameObject()->activeSelf());
+            fresh->damage = fresh->oriDamage + 1;
+            fresh->ResetText();
+            world.Step(kFrame);
+            EXPECT_EQ(fresh->damageText->color.b, BoardMarks::kRaised.b);
+            EXPECT_GT(fresh->transform()->Find("Sprite/Damage")->localScale().x, 1);
         },
         kShopping);
 }

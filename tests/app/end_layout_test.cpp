@@ -59,7 +59,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 TEST(EndLayout, EachOutcomeHasItsLookAndTheButtonRowIsCentredAndFullSize) {
     const std::vector<Case> cases = {
         {"random-mode win",
-         std::string("seed 2\nmode random\n") + kAllA,
+         std::string("seed 26\nmode random\n") + kAllA,
          "EndBackground",
          true,
          {"ReplayButton", "RematchButton", "EndButton", "NextButton"}},

@@ -161,6 +161,41 @@ TEST_F(LabFixture, ALabMatchIsTheRunnersMatchOfItsScript) {
     }
 }
 
+// `lab matches` prints each match's result over the script that replays it.
+TEST_F(LabFixture, TheMatchesListingReplaysEachMatchItNames) {
+    LabOptions o = Options(2, 1);
+    o.level = AI::AIMode::Hard;
+    std::ostringstream none;
+    EXPECT_THROW(RunLab("matches", o, none), std::invalid_argument);
+    o.players = {"greedy"};
+    std::ostringstream out;
+    ASSERT_EQ(RunLab("matches", o, out), 0);
+    std::istringstream in(out.str());
+    std::string line, script;
+    std::vector<std::pair<std::string, std::string>> matches;  // header, script
+    while (std::getline(in, line)) {
+        if (line.starts_with("# seed ")) {
+            matches.push_back({line, ""});
+        } else {
+            ASSERT_FALSE(matches.empty()) << line;
+            matches.back().second += line + "\n";
+        }
+    }
+    ASSERT_EQ(matches.size(), 2u) << out.str();
+    EXPECT_TRUE(matches[0].first.starts_with("# seed 11: greedy against Hard: "))
+        << matches[0].first;
+    for (const auto& [header, text] : matches) {
+        fivelanes::RunnerOptions options;
+        options.assetsRoot = FIVELANES_ASSETS_DIR;
+        options.scriptText = text;
+        std::ostringstream runner;
+        EXPECT_EQ(fivelanes::RunScript(options, runner), fivelanes::kRunOk) << text;
+        // "A=1 B=3 winner=B" closes both the header and the runner's output.
+        const std::string result = header.substr(header.find("A="));
+        EXPECT_TRUE(runner.str().ends_with("result: " + result + "\n")) << runner.str();
+    }
+}
+
 TEST_F(LabFixture, ALevelsBatchAddsUpAndDoesNotDependOnTheWorkers) {
     const int seeds = 15;
     LabContext ctx(Options(seeds, 3));
@@ -289,6 +324,56 @@ TEST_F(LabFixture, TheDuelMatrixOfASmallCatalogueIsSymmetricAndKnown) {
     EXPECT_DOUBLE_EQ(t.VsField(0), (0.5 + 0 + 0) / 3);
     EXPECT_DOUBLE_EQ(t.VsOwnPrice(1), 0.5);
     EXPECT_DOUBLE_EQ(t.VsOwnPrice(0), 0.5);  // alone at its price
+}
+
+// Neighbour setups of a small catalogue: each pair of a price meets with every neighbour the
+// coins buy, from both seats; a setup that ten coins cannot buy is left out of the rates.
+TEST_F(LabFixture, NeighbourSetupsOfASmallCatalogueAddUpAndRespectTheCoins) {
+    fs::path dir = fs::temp_directory_path() / ("fivelanes_lab_nb_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "data");
+    nlohmann::json horses = nlohmann::json::array();
+    horses.push_back({{"type", "初级骑士"}, {"damage", 2}, {"speed", 2}, {"price", 1}});
+    horses.push_back(
+        {{"type", "教官"}, {"damage", 1}, {"speed", 2}, {"price", 1}, {"skill", "CoachSkill"}});
+    horses.push_back({{"type", "中级骑士"}, {"damage", 3}, {"speed", 2}, {"price", 2}});
+    horses.push_back(
+        {{"type", "蛇牙"}, {"damage", 2}, {"speed", 3}, {"price", 2}, {"skill", "BommerSkill"}});
+    horses.push_back(
+        {{"type", "魔山"}, {"damage", 5}, {"speed", 1}, {"price", 4}, {"skill", "GiantSkill"}});
+    std::ofstream(dir / "data" / "HorseSO.json")
+        << nlohmann::json{{"baseHorse", "BaseHorse"}, {"horses", horses}}.dump();
+    LabContext ctx(Options(1, 2, dir));
+    NeighbourTable t = MeasureNeighbours(ctx);
+    KindsTable duels = MeasureKinds(ctx);
+    fs::remove_all(dir);
+
+    ASSERT_EQ(t.kinds.size(), 5u);
+    EXPECT_EQ(t.filler, EHorse::初级骑士);
+    const std::size_t knight = 0, coach = 1, middle = 2, giant = 4;  // 3: 蛇牙
+    EXPECT_TRUE(ActsAcrossLanes(t.skill[coach]) && ActsAcrossLanes(t.skill[giant]));
+    EXPECT_FALSE(ActsAcrossLanes(t.skill[knight]));
+    for (std::size_t k = 0; k < 5; ++k)
+        for (std::size_t j = 0; j < 5; ++j)
+            for (std::size_t n = 0; n < 5; ++n) {
+                if (t.price[j] != t.price[k]) {
+                    EXPECT_EQ(t.played[k][j][n], 0);
+                    continue;
+                }
+                // Both seats, or nothing when the coins do not buy the setup.
+                EXPECT_EQ(t.played[k][j][n], t.Affordable(k, n) ? 2 : 0);
+                if (t.Affordable(k, n)) {
+                    EXPECT_DOUBLE_EQ(t.Rate(k, j, n) + t.Rate(j, k, n), 1.0);
+                }
+            }
+    // 魔山 with a 魔山 beside it costs 4 + 4 + three fillers: more than ten coins.
+    EXPECT_FALSE(t.Affordable(giant, giant));
+    EXPECT_TRUE(t.Affordable(giant, middle));
+    EXPECT_DOUBLE_EQ(t.RateWithPrice(giant, 4), -1);
+    // The coach loses its own lane and wins the next one for its neighbour: a draw.
+    EXPECT_DOUBLE_EQ(t.Rate(coach, knight, middle), 0.5);
+    // Alone at its price, 魔山 is the best of it in every setup the coins buy.
+    EXPECT_EQ(t.AloneBest(giant).size(), 4u);
+    for (EHorse k : NeverAloneBest(duels, t)) EXPECT_NE(k, EHorse::魔山);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ string(APPEND two_player_draw "start\nend\n")
 # same win plays Easy again.
 foreach(choice next rematch)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/end_choices_${choice}.txt)
-  file(WRITE ${script} "seed 2\nmode random\n${random_win}expect end 胜利\nexpect end 下一关：Normal\n${choice}\n${random_win}")
+  file(WRITE ${script} "seed 26\nmode random\n${random_win}expect end 胜利\nexpect end 下一关：Normal\n${choice}\n${random_win}")
   run_fivelanes(out1 --headless --script ${script})
   run_fivelanes(out2 --headless --script ${script})
   expect_same_output("${out1}" "${out2}")

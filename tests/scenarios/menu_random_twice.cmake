@@ -1,5 +1,5 @@
 # Two random-mode matches in a row through the menu, with a return to the menu between them and
-# after the second: team A wins the first (seed 2), so the second plays one level higher; the
+# after the second: team A wins the first (seed 26), so the second plays one level higher; the
 # menu holds the same objects and only the run's own services after each match; the run replays
 # byte for byte. Run with -DFIVELANES=<binary> -DSCENARIOS=<this folder>.
 set(match "mode random
@@ -13,7 +13,7 @@ end
 menu
 ")
 set(script ${CMAKE_CURRENT_BINARY_DIR}/menu_random_twice.txt)
-file(WRITE ${script} "seed 2\n${match}${match}")
+file(WRITE ${script} "seed 26\n${match}${match}")
 
 include(${SCENARIOS}/support/scenario.cmake)
 run_fivelanes(out1 --headless --script ${script})
