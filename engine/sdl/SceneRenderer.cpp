@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Camera.h"
 #include "engine/World.h"
@@ -48,7 +49,21 @@ bool CoversScreen(const render::Quad& q) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontChoice font)
-    : renderer_(renderer), textures_(renderer), fonts_(std::move(font)) {}
+    : renderer_(renderer), textures_(renderer), fonts_(std::move(font)) {
+    // The software renderer stretches a scaled picture anew in every frame, and mirrors it
+    // through a slow path that misplaces it on a letterboxed output: it draws copies made at the
+    // drawn size instead. A GPU scales and mirrors for free.
+    SDL_RendererInfo info{};
+    sizedCopies_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                   std::string_view(info.name) == "software";
+    textures_.SetReadable(sizedCopies_);
+    // A window without alpha (the usual X11 one) takes opaque pictures fastest in its own format.
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer); window && sizedCopies_) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_ALPHA(format))
+            textures_.SetSolidFormat(format);
+    }
+}
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [text, label] : labels_)
@@ -97,11 +112,35 @@ void SceneRenderer::RenderQuad(const render::Quad& q) {
           cy = (c[0].y + c[1].y + c[2].y + c[3].y) / 4;
     SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
     double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;
+    // Blending an opaque picture changes nothing but costs the software renderer a lot.
+    const SDL_BlendMode blend = opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (sizedCopies_ && q.kind == render::Quad::Kind::Picture && ex.y == 0 && ey.x == 0 &&
+        ex.x > 0) {
+        // Upright: the renderer would draw it at its rectangle's pixel size, which a copy of
+        // that size (mirrored as drawn) gives with a plain blit. A mirrored picture is always
+        // drawn from a copy, so that it lands where the renderer puts unmirrored ones.
+        const int outW = static_cast<int>(dst.w * scaleX_);
+        const int outH = static_cast<int>(dst.h * scaleY_);
+        const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
+        const bool mirrored = mirrorX || mirrorY;
+        const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= kScreenWidth &&
+                            dst.y + dst.h <= kScreenHeight;
+        if (outW > 0 && outH > 0 && (mirrored || (inside && (outW != src.w || outH != src.h))))
+            if (SDL_Texture* copy =
+                    textures_.SizedCopy(texture, src, outW, outH, mirrorX, mirrorY, mirrored)) {
+                SDL_SetTextureColorMod(copy, col.r, col.g, col.b);
+                SDL_SetTextureAlphaMod(copy, col.a);
+                SDL_SetTextureBlendMode(copy, blend);
+                SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
+                return;
+            }
+    }
+    if (blend == SDL_BLENDMODE_NONE && col.r == 255 && col.g == 255 && col.b == 255 &&
+        flip == SDL_FLIP_NONE && toWindow_)
+        if (SDL_Texture* solid = textures_.Solid(texture)) texture = solid;
     SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(texture, col.a);
-    // Blending an opaque picture changes nothing but costs the software renderer a lot.
-    SDL_SetTextureBlendMode(texture,
-                            opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, blend);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
@@ -185,6 +224,8 @@ void SceneRenderer::Render() {
             break;
         }
     const bool covered = first < quads.size() && CoversScreen(quads[first]);
+    SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
+    toWindow_ = SDL_GetRenderTarget(renderer_) == nullptr;
     // Black bars outside the logical screen, the camera's background inside it, both opaque:
     // filled without blending, which would cost the software renderer a pass over every pixel.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -197,6 +238,7 @@ void SceneRenderer::Render() {
     }
     for (std::size_t i = first; i < quads.size(); ++i)
         if (OnScreen(quads[i])) RenderQuad(quads[i]);
+    textures_.FrameDrawn();
     rendered_ = true;
 }
 

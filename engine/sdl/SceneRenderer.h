@@ -81,7 +81,10 @@ class SceneRenderer : private render::DrawBackend {
     bool rendered_ = false;
     bool noBars_ = false;  // the output has the logical screen's shape
     bool preload_ = false;
-    float preloadedScale_ = 0;  // the picture scale the preload was started for
+    bool sizedCopies_ = false;       // upright pictures are drawn from copies at drawn size
+    bool toWindow_ = false;          // drawing into the window itself, not a texture
+    float scaleX_ = 1, scaleY_ = 1;  // output pixels per logical pixel, as the renderer scales
+    float preloadedScale_ = 0;       // the picture scale the preload was started for
 };
 
 }  // namespace engine::sdl

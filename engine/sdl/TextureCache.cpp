@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/Log.h"
+#include "engine/sdl/SizedCopy.h"
 
 namespace engine::sdl {
 
@@ -37,7 +38,10 @@ bool IsSvg(const std::string& file) {
     return ext == ".svg";
 }
 
-bool IsOpaque(SDL_Surface* s) {
+// Whether every pixel of `s` is fully opaque. An opaque picture is given back as ARGB8888, which
+// the software renderer copies without converting onto an ARGB8888 target and converts fastest
+// for the others; the same pixels, and drawn faded or tinted they blend exactly as before.
+bool MakeOpaqueArgb(SDL_Surface*& s) {
     if (!s->format->Amask) return true;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return false;
@@ -53,8 +57,22 @@ bool IsOpaque(SDL_Surface* s) {
             }
     }
     SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    if (opaque) {
+        SDL_FreeSurface(s);
+        s = argb;
+    } else {
+        SDL_FreeSurface(argb);
+    }
     return opaque;
+}
+
+// Whether the renderer holds textures of this format as they are (no conversion behind them).
+bool RendererTakes(SDL_Renderer* renderer, Uint32 format) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return true;
+    return false;
 }
 
 }  // namespace
@@ -63,8 +81,11 @@ TextureCache::~TextureCache() {
     StopPreloading();
     for (Done& d : finished_)
         if (d.surface) SDL_FreeSurface(d.surface);
-    for (auto& [key, e] : entries_)
+    for (auto& [key, e] : entries_) {
+        DropCopies(e, true);
+        if (e.solid) SDL_DestroyTexture(e.solid);
         if (e.texture && !e.placeholder) SDL_DestroyTexture(e.texture);
+    }
     if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
@@ -89,7 +110,40 @@ SDL_Texture* TextureCache::Placeholder() {
     return placeholder_;
 }
 
+void TextureCache::DropCopies(Entry& e, bool all) {
+    std::erase_if(e.copies, [&](Entry::Copy& c) {
+        // A wish not repeated in the frame after it was seen goes too.
+        const long idle = c.texture ? kCopyIdleFrames : 1;
+        if (!all && frames_ - c.lastFrame <= idle) return false;
+        if (c.texture) {
+            SDL_DestroyTexture(c.texture);
+            copyBytes_ -= static_cast<std::size_t>(c.width) * c.height * 4;
+        }
+        return true;
+    });
+}
+
+void TextureCache::DropSolid(Entry& e) {
+    if (!e.solid) return;
+    SDL_DestroyTexture(e.solid);
+    e.solid = nullptr;
+    e.bytes -= e.solidBytes;
+    bytes_ -= e.solidBytes;
+    e.solidBytes = 0;
+}
+
+void TextureCache::FrameDrawn() {
+    ++frames_;
+    for (auto& [texture, e] : byTexture_) {
+        if (!e->copies.empty()) DropCopies(*e, false);
+        if (e->solid && frames_ - e->solidFrame > kSolidIdleFrames) DropSolid(*e);
+    }
+}
+
 void TextureCache::Forget(std::map<std::string, Entry>::iterator it) {
+    DropCopies(it->second, true);
+    DropSolid(it->second);
+    if (it->second.readable) byTexture_.erase(it->second.texture);
     if (it->second.texture && !it->second.placeholder) SDL_DestroyTexture(it->second.texture);
     bytes_ -= it->second.bytes;
     entries_.erase(it);
@@ -138,7 +192,7 @@ TextureCache::Done TextureCache::Rasterise(Job job) {
     }
     done.surface = LoadPictureSurface(job.file, job.rasterW, job.rasterH);
     if (done.surface)
-        done.opaque = IsOpaque(done.surface);
+        done.opaque = MakeOpaqueArgb(done.surface);
     else
         done.error = IMG_GetError();
     done.job = std::move(job);
@@ -178,7 +232,20 @@ const TextureCache::Entry* TextureCache::Upload(Done done) {
         return fallBack();
     }
     e.opaque = done.opaque;
-    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.readable = readable_ && surface->format->BytesPerPixel == 4 &&
+                 RendererTakes(renderer_, surface->format->format);
+    if (e.readable) {
+        // A streaming texture of the surface's own format: the same pixels as a static one, and
+        // the software renderer hands them out when it is locked.
+        e.texture = SDL_CreateTexture(renderer_, surface->format->format,
+                                      SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+        if (e.texture && SDL_UpdateTexture(e.texture, nullptr, surface->pixels, surface->pitch)) {
+            SDL_DestroyTexture(e.texture);
+            e.texture = nullptr;
+        }
+        if (!e.texture) e.readable = false;
+    }
+    if (!e.texture) e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     e.width = job.layoutW > 0 ? job.layoutW : surface->w;
     e.height = job.layoutH > 0 ? job.layoutH : surface->h;
     e.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
@@ -188,10 +255,118 @@ const TextureCache::Entry* TextureCache::Upload(Done done) {
         e.bytes = 0;
         return fallBack();
     }
+    if (e.readable) byTexture_[e.texture] = &e;
     bytes_ += e.bytes;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     return &e;
+}
+
+TextureCache::Entry* TextureCache::Readable(const SDL_Texture* picture) {
+    auto found = byTexture_.find(picture);
+    return found == byTexture_.end() ? nullptr : found->second;
+}
+
+namespace {
+
+// The pixels of a readable texture, for as long as it lives.
+class LockedPicture {
+  public:
+    explicit LockedPicture(SDL_Texture* texture) : texture_(texture) {
+        Uint32 format = 0;
+        int w = 0, h = 0, pitch = 0;
+        void* pixels = nullptr;
+        if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 ||
+            SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+            return;
+        locked_ = true;
+        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
+    }
+    ~LockedPicture() {
+        if (surface_) SDL_FreeSurface(surface_);
+        if (locked_) SDL_UnlockTexture(texture_);
+    }
+    LockedPicture(const LockedPicture&) = delete;
+    LockedPicture& operator=(const LockedPicture&) = delete;
+    SDL_Surface* surface() const { return surface_; }
+
+  private:
+    SDL_Texture* texture_;
+    bool locked_ = false;
+    SDL_Surface* surface_ = nullptr;
+};
+
+}  // namespace
+
+SDL_Texture* TextureCache::Solid(SDL_Texture* picture) {
+    Entry* e = Readable(picture);
+    if (!e || !e->opaque || solidFormat_ == 0) return nullptr;
+    e->solidFrame = frames_;
+    if (e->solid) return e->solid;
+    SDL_Surface* converted = nullptr;
+    {
+        LockedPicture locked(picture);
+        if (locked.surface())
+            converted = SDL_ConvertSurfaceFormat(locked.surface(), solidFormat_, 0);
+    }
+    if (!converted) {
+        e->opaque = false;  // not tried again
+        return nullptr;
+    }
+    e->solid = SDL_CreateTextureFromSurface(renderer_, converted);
+    const std::size_t b = static_cast<std::size_t>(converted->w) * converted->h * 4;
+    SDL_FreeSurface(converted);
+    if (!e->solid) {
+        e->opaque = false;
+        return nullptr;
+    }
+    e->solidBytes = b;
+    e->bytes += b;
+    bytes_ += b;
+    return e->solid;
+}
+
+SDL_Texture* TextureCache::SizedCopy(SDL_Texture* picture, const SDL_Rect& rect, int width,
+                                     int height, bool mirrorX, bool mirrorY, bool now) {
+    Entry* found = Readable(picture);
+    if (!found) return nullptr;
+    Entry& e = *found;
+    auto same = [&](const Entry::Copy& c) {
+        return c.width == width && c.height == height && c.mirrorX == mirrorX &&
+               c.mirrorY == mirrorY && c.rect.x == rect.x && c.rect.y == rect.y &&
+               c.rect.w == rect.w && c.rect.h == rect.h;
+    };
+    auto it = std::find_if(e.copies.begin(), e.copies.end(), same);
+    if (it == e.copies.end()) {
+        e.copies.push_back({rect, width, height, mirrorX, mirrorY, nullptr, frames_});
+        if (!now) return nullptr;
+        it = std::prev(e.copies.end());
+    }
+    Entry::Copy& copy = *it;
+    const bool seenBefore = copy.lastFrame < frames_;
+    copy.lastFrame = frames_;
+    if (copy.texture || (!now && !seenBefore)) return copy.texture;
+    const std::size_t b = static_cast<std::size_t>(width) * height * 4;
+    if (copyBytes_ + b > kCopyBudget) return nullptr;
+    SDL_Surface* sized = nullptr;
+    {
+        LockedPicture locked(picture);
+        sized = MakeSizedCopy(locked.surface(), rect, width, height, mirrorX, mirrorY);
+    }
+    if (!sized) {
+        Log::Warning("cannot make a {0}x{1} copy of a picture: {2}", width, height, SDL_GetError());
+        e.copies.erase(it);
+        return nullptr;
+    }
+    copy.texture = SDL_CreateTextureFromSurface(renderer_, sized);
+    SDL_FreeSurface(sized);
+    if (!copy.texture) {
+        e.copies.erase(it);
+        return nullptr;
+    }
+    copyBytes_ += b;
+    ++copiesMade_;
+    return copy.texture;
 }
 
 void TextureCache::SetScale(float scale) {

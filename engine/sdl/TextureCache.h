@@ -10,6 +10,13 @@
 // wait: a picture that is asked for meanwhile is taken from it, or waited for when it is
 // already being rasterised.
 //
+// For the software renderer, whose textures are pictures in memory that can be read back, the cache
+// also makes copies of a picture at the size and mirroring it is drawn with (SizedCopy): drawing
+// those is a plain blit instead of a stretch in every frame. A copy is made once a draw of that
+// size is seen in two frames running (at once when mirrored), and given back when not drawn for a
+// while. An opaque picture drawn into a window without alpha gets a copy in the window's own
+// format (Solid), which is copied there without converting a pixel.
+//
 // A picture that cannot be read, or that would cost too much to decode (PictureLimits), is drawn
 // as a placeholder: a magenta and grey checkerboard where the picture should be, so that it is
 // seen and not silently missing. The cache keeps at most a budget of pixels; past it, the
@@ -24,6 +31,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Resources.h"
@@ -40,8 +48,20 @@ class TextureCache {
         bool opaque = false;  // every pixel fully opaque: drawn without blending when not faded
         bool scaled = false;  // rasterised for the output's scale
         bool placeholder = false;
-        std::size_t bytes = 0;
+        std::size_t bytes = 0;  // the texture's pixels (and its window-format copy's)
         long lastUse = 0;
+        bool readable = false;         // the texture can be locked and read (software renderer)
+        SDL_Texture* solid = nullptr;  // the opaque picture in the window's format, once drawn
+        long solidFrame = 0;           // the frame it was last drawn in
+        std::size_t solidBytes = 0;
+        struct Copy {
+            SDL_Rect rect{};  // of the picture
+            int width = 0, height = 0;
+            bool mirrorX = false, mirrorY = false;
+            SDL_Texture* texture = nullptr;  // null: seen once, not made yet
+            long lastFrame = 0;
+        };
+        std::vector<Copy> copies;
     };
 
     explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = kDefaultBudget)
@@ -79,6 +99,32 @@ class TextureCache {
     std::size_t bytes() const { return bytes_; }
     std::size_t budget() const { return budget_; }
     void SetBudget(std::size_t bytes) { budget_ = bytes; }
+
+    // Whether the renderer's textures hold their pixels in memory where they can be read back
+    // (SDL's software renderer), which SizedCopy and Solid need: pictures loaded from now on are
+    // made readable.
+    void SetReadable(bool readable) { readable_ = readable; }
+    // Opaque pictures drawn unfaded into the window get a copy in this pixel format (0: none).
+    void SetSolidFormat(Uint32 format) { solidFormat_ = format; }
+    // `picture` (an opaque one) in the solid format, made now if need be; nullptr if it cannot.
+    SDL_Texture* Solid(SDL_Texture* picture);
+    // `picture`'s `rect` at `width` x `height`, mirrored as asked, when such a copy has been made
+    // or is made now: at once if `now`, else when the same copy was asked for in an earlier
+    // frame too. nullptr when there is none (draw the picture itself).
+    SDL_Texture* SizedCopy(SDL_Texture* picture, const SDL_Rect& rect, int width, int height,
+                           bool mirrorX, bool mirrorY, bool now);
+    std::size_t copiesMade() const { return copiesMade_; }
+    // The sized copies' pixels, counted apart from bytes() and kept under kCopyBudget.
+    std::size_t copyBytes() const { return copyBytes_; }
+    // After each drawn frame: gives back the copies not drawn in the last few drawn frames (an
+    // animated size leaves a trail of them otherwise), and window-format pictures not drawn for
+    // longer.
+    void FrameDrawn();
+    // A copy not drawn for this many drawn frames is given back; a window-format picture after
+    // kSolidIdleFrames. Copies are not made past kCopyBudget bytes.
+    static constexpr long kCopyIdleFrames = 3;
+    static constexpr long kSolidIdleFrames = 30;
+    static constexpr std::size_t kCopyBudget = 16u << 20;
     PictureLimits& limits() { return limits_; }
 
     // All of the game's pictures take about 40 MB at 1920x1080.
@@ -112,6 +158,10 @@ class TextureCache {
     void StopPreloading();
     SDL_Texture* Placeholder();
     void Forget(std::map<std::string, Entry>::iterator it);
+    void DropCopies(Entry& e, bool all);
+    void DropSolid(Entry& e);
+    // The readable entry of `picture`, or nullptr.
+    Entry* Readable(const SDL_Texture* picture);
 
     SDL_Renderer* renderer_;
     std::size_t budget_;
@@ -122,6 +172,12 @@ class TextureCache {
     long frameTick_ = 0;  // tick_ at the last Trim
     float scale_ = 1;
     std::map<std::string, Entry> entries_;  // by file and raster size; a failed load stays empty
+    std::unordered_map<const SDL_Texture*, Entry*> byTexture_;  // the readable entries
+    bool readable_ = false;
+    Uint32 solidFormat_ = 0;
+    long frames_ = 0;  // frames drawn
+    std::size_t copyBytes_ = 0;
+    std::size_t copiesMade_ = 0;
     std::vector<Job> wanted_;
     std::size_t loads_ = 0;
 
