@@ -24,8 +24,9 @@ class Component : public Object {
     template <typename T>
     T* GetComponent() const;
 
-    // Kinds the frame looks for every frame, found once when the component is attached so that
-    // the per-frame walks need no dynamic_cast.
+    // Kinds the frame looks for every frame, set by the kind's own constructor (the pointer
+    // handlers by AddComponent) so that neither attaching nor the per-frame walks need a
+    // dynamic_cast.
     enum Kind : std::uint16_t {
         kBehaviour = 1,
         kGraphic = 2,
@@ -40,9 +41,6 @@ class Component : public Object {
         kPointerUp = 512
     };
     bool Is(Kind k) const { return (kinds_ & k) != 0; }
-    // The kinds a class is, declared by the classes that are one (AddComponent reads the most
-    // derived declaration, so finding the kinds needs no dynamic_cast).
-    static constexpr std::uint16_t kClassKinds = 0;
 
     // The per-frame callbacks the component's class overrides; the frame calls only those.
     // Known for components added through AddComponent<T>; any other is assumed to have all.
@@ -58,6 +56,7 @@ class Component : public Object {
 
   protected:
     Component() = default;
+    void AddKind(Kind k) { kinds_ |= k; }
 
   private:
     friend class GameObject;
@@ -71,7 +70,7 @@ class Component : public Object {
 
 class Behaviour : public Component {
   public:
-    static constexpr std::uint16_t kClassKinds = kBehaviour;
+    Behaviour() { AddKind(kBehaviour); }
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

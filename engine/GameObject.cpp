@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
@@ -147,6 +146,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (Scene* s = gameObject()->scene()) s->TouchLayout();
     if (Is(kCanvas)) World::current().ui().CanvasesChanged();
     if (!awoken_ || !gameObject()->activeInHierarchy()) return;
+    if (enabled) World::current().OnEnabled();
     if (enabled && !enableNotified_) {
         enableNotified_ = true;
         OnEnable();

@@ -57,7 +57,7 @@ class GameObject final : public Object {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         static_cast<Component*>(raw)->callbacks_ = detail::CallbacksOf<T>();
-        static_cast<Component*>(raw)->kinds_ = KindsOf<T>();
+        static_cast<Component*>(raw)->kinds_ |= HandlerKindsOf<T>();
         Attach(std::move(owned));
         return raw;
     }
@@ -92,10 +92,10 @@ class GameObject final : public Object {
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   private:
+    // The pointer handlers T implements, as kind bits.
     template <typename T>
-    static constexpr std::uint16_t KindsOf() {
+    static constexpr std::uint16_t HandlerKindsOf() {
         return static_cast<std::uint16_t>(
-            T::kClassKinds |
             (std::is_base_of_v<IPointerEnterHandler, T> ? Component::kPointerEnter : 0) |
             (std::is_base_of_v<IPointerExitHandler, T> ? Component::kPointerExit : 0) |
             (std::is_base_of_v<IPointerClickHandler, T> ? Component::kPointerClick : 0) |

@@ -7,7 +7,7 @@ namespace engine {
 
 class Canvas : public Behaviour {
   public:
-    static constexpr std::uint16_t kClassKinds = kBehaviour | kCanvas;
+    Canvas() { AddKind(kCanvas); }
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;

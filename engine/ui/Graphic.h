@@ -13,7 +13,7 @@ namespace engine {
 
 class Graphic : public Behaviour {
   public:
-    static constexpr std::uint16_t kClassKinds = kBehaviour | kGraphic;
+    Graphic() { AddKind(kGraphic); }
     Rgba color{};
     // Whether the pointer dispatcher can hit this element (on by default, off for text). A
     // change counts from the next hit test.

@@ -13,7 +13,7 @@ class GameObject;
 
 class RectTransform : public Component {
   public:
-    static constexpr std::uint16_t kClassKinds = kRectTransform;
+    RectTransform() { AddKind(kRectTransform); }
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
