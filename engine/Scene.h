@@ -41,7 +41,7 @@ class Scene {
     std::uint64_t structureStamp() const { return structureStamp_; }
     // A new hit-test marking: the transforms marked before no longer count. Markings are unique
     // on the thread, so a transform that moved here from another scene is never taken as marked.
-    std::uint64_t NextHitMarking() { return hitMarking_ = Transform::NextChangeStamp(); }
+    std::uint64_t NextHitMarking() { return hitMarking_ = Transform::NextStamp(); }
     std::uint64_t hitMarking() const { return hitMarking_; }
 
   private:
@@ -57,7 +57,7 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::uint64_t layoutStamp_ = 0;
     std::uint64_t structureStamp_ = 0;
-    std::uint64_t hitMarking_ = Transform::NextChangeStamp();
+    std::uint64_t hitMarking_ = Transform::NextStamp();
 };
 
 }  // namespace engine

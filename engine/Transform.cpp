@@ -49,11 +49,11 @@ namespace {
 thread_local std::uint64_t changeCounter = 0;
 }  // namespace
 
-std::uint64_t Transform::NextChangeStamp() {
+std::uint64_t Transform::NextStamp() {
     return ++changeCounter;
 }
 
-std::uint64_t Transform::LatestChangeStamp() {
+std::uint64_t Transform::LatestStamp() {
     return changeCounter;
 }
 
@@ -61,18 +61,20 @@ void Transform::FindChainForHitTest(std::uint64_t marking) const {
     bool above = false;
     const std::uint64_t parentChanged = parent_ ? parent_->MarkChainForHitTest(marking, above) : 0;
     hitMarking_ = marking;
-    chainChangedAt_ = std::max(changedAt_, parentChanged);
+    chainChangedAt_ = std::max(stamp_, parentChanged);
     chainDestroyed_ = above || gameObject_->destroyed();
 }
 
 void Transform::Moved() {
-    changedAt_ = NextChangeStamp();
+    stamp_ = NextStamp();
     if (Scene* s = gameObject_->scene(); s && hitMarking_ == s->hitMarking()) s->TouchPlacement();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = Apply(*this, local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    // Up the chain, this transform first: the lanes ask for world positions many times a step.
+    Vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent_) p = Apply(*t, p);
+    return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
@@ -123,7 +125,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float v, float d) { return d == 0 ? v : v / d; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
-    changedAt_ = NextChangeStamp();  // a new chain of parents above it
+    stamp_ = NextStamp();  // a new chain of parents above it
     gameObject_->OnParentChanged();
 }
 

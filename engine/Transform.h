@@ -14,7 +14,7 @@ class GameObject;
 
 class Transform : public Object {
   public:
-    explicit Transform(GameObject* owner) : gameObject_(owner), changedAt_(NextChangeStamp()) {}
+    explicit Transform(GameObject* owner) : gameObject_(owner), stamp_(NextStamp()) {}
 
     GameObject* gameObject() const { return gameObject_; }
 
@@ -66,26 +66,25 @@ class Transform : public Object {
     bool IsChildOf(const Transform* other) const;
 
     // Marks the chain from here up to the root as one a hit test depends on, for the scene's
-    // marking of this pass (see Scene::layoutStamp), and returns the latest change stamp on it
-    // (see changeStamp); `destroyed` tells whether an object on it is marked for destruction.
-    // A transform already marked in this pass answers from what it found then: a change of it
-    // since would have moved the layout stamp, and so started another pass.
+    // marking of this pass (see Scene::layoutStamp), and returns the latest stamp on it (see
+    // stamp); `destroyed` tells whether an object on it is marked for destruction. A transform
+    // already marked in this pass answers from what it found then: a change of it since would
+    // have moved the layout stamp, and so started another pass.
     std::uint64_t MarkChainForHitTest(std::uint64_t marking, bool& destroyed) const {
         if (hitMarking_ != marking) FindChainForHitTest(marking);
         destroyed = chainDestroyed_;
         return chainChangedAt_;
     }
 
-    // When this transform's own placement last changed (a move, turn, scaling, reparenting, or
-    // a change of the rectangle on its object), on a counter that only grows on this thread:
-    // a cache of something computed through a chain of transforms is still good while every
-    // transform of the chain changed no later than the cache was made.
-    std::uint64_t changeStamp() const { return changedAt_; }
-    // The current value of that counter (every later change stamps a greater one).
-    static std::uint64_t LatestChangeStamp();
-    // A fresh value of the counter (scenes take their hit-test markings from it, so that no two
+    // Renewed whenever the local placement or the parent changes (or the rectangle on its
+    // object), and never repeated on this thread (a new transform takes a fresh one): a world
+    // value computed from a chain of transforms still holds while each of them keeps its stamp.
+    std::uint64_t stamp() const { return stamp_; }
+    // The stamp given last on this thread (every later change takes a greater one).
+    static std::uint64_t LatestStamp();
+    // A fresh stamp (scenes take their hit-test markings from the same counter, so that no two
     // markings on a thread are equal).
-    static std::uint64_t NextChangeStamp();
+    static std::uint64_t NextStamp();
     // Something on this object that places it changed (its rectangle): counts as a move.
     void PlacementChanged() { Moved(); }
 
@@ -93,7 +92,7 @@ class Transform : public Object {
     friend class GameObject;
     friend class World;
     void FindChainForHitTest(std::uint64_t marking) const;
-    // Stamps the change and tells the scene when a marked transform moved.
+    // Renews the stamp; tells the scene when a marked transform moved.
     void Moved();
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -101,10 +100,10 @@ class Transform : public Object {
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;
+    std::uint64_t stamp_;
     mutable std::uint64_t hitMarking_ = 0;
     mutable std::uint64_t chainChangedAt_ = 0;  // as found for hitMarking_
     mutable bool chainDestroyed_ = false;
-    std::uint64_t changedAt_;
 };
 
 }  // namespace engine

@@ -105,11 +105,11 @@ void RaycastTargets::UpdateCamera() {
     bool moved = cam != camera_ || cam->orthographicSize != cameraSize_;
     if (cam->gameObject())
         for (const Transform* t = cam->transform(); t && !moved; t = t->parent())
-            moved = t->changeStamp() > cameraCheckedAt_;
+            moved = t->stamp() > cameraCheckedAt_;
     if (moved) ++cameraVersion_;
     camera_ = cam;
     cameraSize_ = cam->orthographicSize;
-    cameraCheckedAt_ = Transform::LatestChangeStamp();
+    cameraCheckedAt_ = Transform::LatestStamp();
 }
 
 Graphic* RaycastTargets::Live(Entry& e, const World& world) {
@@ -138,7 +138,7 @@ bool RaycastTargets::Update(Entry& e, Graphic& g) {
 }
 
 void RaycastTargets::MakeBox(Entry& e, const Graphic& g) {
-    e.madeAt = Transform::LatestChangeStamp();
+    e.madeAt = Transform::LatestStamp();
     e.overlay = IsOverlay(e.outer);
     e.cameraVersion = cameraVersion_;
     e.box = Box{};
