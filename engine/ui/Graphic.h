@@ -27,6 +27,10 @@ class Graphic : public Behaviour {
     friend class RaycastTargets;
     bool listed_ = false;  // in its world's list of raycast targets
 };
+template <>
+struct KindTag<Graphic> {
+    static constexpr unsigned char value = Component::kGraphic;
+};
 
 class Image : public Graphic {
   public:

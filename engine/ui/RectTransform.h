@@ -56,5 +56,9 @@ class RectTransform : public Component {
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};
 };
+template <>
+struct KindTag<RectTransform> {
+    static constexpr unsigned char value = Component::kRectTransform;
+};
 
 }  // namespace engine
