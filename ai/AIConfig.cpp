@@ -91,7 +91,7 @@ AIConfig AIConfig::FromJson(const json& data, const std::string& file) {
 }
 
 std::shared_ptr<const AIConfig> AIConfig::Load() {
-    auto data = engine::Resources::LoadData("AIConfigs");
+    auto data = engine::Resources::LoadSharedData("AIConfigs");
     if (!data) throw engine::ResourceError("AIConfigs: no data asset of this name in the manifest");
     return std::make_shared<const AIConfig>(
         FromJson(*data, engine::Resources::DataFile("AIConfigs")));

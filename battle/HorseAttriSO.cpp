@@ -98,7 +98,7 @@ HorseAttriSO HorseAttriSO::FromJson(const json& j, const std::string& file) {
 
 HorseAttriSO HorseAttriSO::Load(const std::string& name) {
     std::string file = engine::Resources::DataFile(name);
-    auto data = engine::Resources::LoadData(name);
+    auto data = engine::Resources::LoadSharedData(name);
     if (!data) throw CatalogueError("no data asset named \"" + name + "\" in the manifest");
     return FromJson(*data, file);
 }

@@ -24,8 +24,8 @@ class Component : public Object {
     template <typename T>
     T* GetComponent() const;
 
-    // Kinds the frame looks for every frame, found once when the component is attached so that
-    // the per-frame walks need no dynamic_cast.
+    // Kinds the frame looks for every frame, set by the kind's own constructor so that neither
+    // attaching nor the per-frame walks need a dynamic_cast.
     enum Kind : unsigned char {
         kBehaviour = 1,
         kGraphic = 2,
@@ -49,6 +49,7 @@ class Component : public Object {
 
   protected:
     Component() = default;
+    void AddKind(Kind k) { kinds_ |= k; }
 
   private:
     friend class GameObject;
@@ -62,6 +63,7 @@ class Component : public Object {
 
 class Behaviour : public Component {
   public:
+    Behaviour() { AddKind(kBehaviour); }
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

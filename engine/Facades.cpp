@@ -158,6 +158,9 @@ float Random::Range(float min, float max) {
 std::optional<nlohmann::json> Resources::LoadData(const std::string& name) {
     return World::current().resources().LoadData(name);
 }
+std::shared_ptr<const nlohmann::json> Resources::LoadSharedData(const std::string& name) {
+    return World::current().resources().LoadSharedData(name);
+}
 std::string Resources::DataFile(const std::string& name) {
     return World::current().resources().DataFile(name);
 }

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -122,11 +118,6 @@ void GameObject::RefreshActive() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
-    if (dynamic_cast<Behaviour*>(raw)) raw->kinds_ |= Component::kBehaviour;
-    if (dynamic_cast<Graphic*>(raw)) raw->kinds_ |= Component::kGraphic;
-    if (dynamic_cast<Canvas*>(raw)) raw->kinds_ |= Component::kCanvas;
-    if (dynamic_cast<Collider2D*>(raw)) raw->kinds_ |= Component::kCollider;
-    if (dynamic_cast<RectTransform*>(raw)) raw->kinds_ |= Component::kRectTransform;
     World& w = World::current();
     raw->seq_ = w.NextSeq();
     components_.push_back(std::move(component));
@@ -144,6 +135,7 @@ void Behaviour::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (Scene* s = gameObject()->scene()) s->TouchLayout();
     if (!awoken_ || !gameObject()->activeInHierarchy()) return;
+    if (enabled) World::current().OnEnabled();
     if (enabled && !enableNotified_) {
         enableNotified_ = true;
         OnEnable();

@@ -10,16 +10,20 @@ namespace engine {
 
 class Object {
   public:
-    Object() : token_(std::make_shared<char>(0)) {}
+    Object() = default;
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Expires when this object is freed; Ref and Callback watch it.
-    std::weak_ptr<const void> LifeToken() const { return token_; }
+    // Expires when this object is freed; Ref and Callback watch it. Made on first use: most
+    // objects of a scene are never watched, and a scene has hundreds.
+    std::weak_ptr<const void> LifeToken() const {
+        if (!token_) token_ = std::make_shared<char>(0);
+        return token_;
+    }
 
   private:
-    std::shared_ptr<char> token_;
+    mutable std::shared_ptr<char> token_;
 };
 
 namespace detail {

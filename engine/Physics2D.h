@@ -8,6 +8,7 @@ namespace engine {
 
 class Collider2D : public Behaviour {
   public:
+    Collider2D() { AddKind(kCollider); }
     // Higher orders are on top for the point query; among equals the newest wins.
     int queryOrder = 0;
     virtual bool OverlapPoint(Vec2 world) const = 0;

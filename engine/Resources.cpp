@@ -1,10 +1,10 @@
 #include "engine/Resources.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
+#include <mutex>
 #include <string_view>
 
+#include "engine/DataFiles.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -15,12 +15,12 @@ ResourceStore::ResourceStore(fs::path root, fs::path overlay)
 
 void ResourceStore::SetRoot(fs::path root) {
     root_ = std::move(root);
-    manifestLoaded_ = false;
+    listing_.reset();
 }
 
 void ResourceStore::SetOverlay(fs::path overlay) {
     overlay_ = std::move(overlay);
-    manifestLoaded_ = false;
+    listing_.reset();
 }
 
 namespace {
@@ -40,54 +40,6 @@ fs::path ResourceStore::Resolve(const std::string& relative) const {
 }
 
 namespace {
-// The playing time of a PCM WAV file from its header: the data chunk's size over the byte rate
-// of its format chunk. 0 when the file is missing or not a WAV file.
-float WavSeconds(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    char riff[12];
-    if (!in.read(riff, 12) || std::string_view(riff, 4) != "RIFF" ||
-        std::string_view(riff + 8, 4) != "WAVE")
-        return 0;
-    std::uint32_t byteRate = 0;
-    char header[8];
-    while (in.read(header, 8)) {
-        std::uint32_t size = 0;
-        for (int i = 7; i >= 4; --i) size = size << 8 | static_cast<unsigned char>(header[i]);
-        std::string_view id(header, 4);
-        if (id == "fmt " && size >= 16) {
-            char fmt[16];
-            if (!in.read(fmt, 16)) return 0;
-            for (int i = 11; i >= 8; --i)
-                byteRate = byteRate << 8 | static_cast<unsigned char>(fmt[i]);
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
-        } else if (id == "data") {
-            return byteRate > 0 ? static_cast<float>(static_cast<double>(size) / byteRate) : 0;
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
-        }
-    }
-    return 0;
-}
-
-// The game's data files are a few kilobytes, nested a few levels: far larger or deeper input is
-// refused before it can exhaust memory or the stack of code that walks the values recursively.
-constexpr std::uintmax_t kMaxJsonBytes = 4u << 20;
-constexpr int kMaxJsonDepth = 32;
-
-nlohmann::json ReadJson(const fs::path& file) {
-    std::error_code ec;
-    const std::uintmax_t bytes = fs::file_size(file, ec);
-    if (!ec && bytes > kMaxJsonBytes)
-        throw ResourceError(file.string() + ": " + std::to_string(bytes) +
-                            " bytes, more than a data file may hold (" +
-                            std::to_string(kMaxJsonBytes) + ")");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ResourceError("cannot read " + file.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseDataJson(ss.str(), file.string());
-}
-
 // A file the manifest names: a path relative to the assets folder that stays inside it (no
 // root, no "..", no NUL byte), so a manifest cannot make the game read files elsewhere.
 bool InsideAssets(const std::string& relative) {
@@ -104,14 +56,14 @@ constexpr int kMaxTextureSide = 4096;
 }  // namespace
 
 nlohmann::json ParseDataJson(std::string_view text, const std::string& file) {
-    if (text.size() > kMaxJsonBytes)
+    if (text.size() > kMaxDataFileBytes)
         throw ResourceError(file + ": " + std::to_string(text.size()) +
                             " bytes, more than a data file may hold (" +
-                            std::to_string(kMaxJsonBytes) + ")");
+                            std::to_string(kMaxDataFileBytes) + ")");
     auto depthLimit = [&file](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxJsonDepth)
+        if (depth > kMaxDataDepth)
             throw ResourceError(file + ": values nested more than " +
-                                std::to_string(kMaxJsonDepth) + " deep");
+                                std::to_string(kMaxDataDepth) + " deep");
         return true;
     };
     try {
@@ -124,15 +76,76 @@ nlohmann::json ParseDataJson(std::string_view text, const std::string& file) {
     }
 }
 
-void ResourceStore::LoadManifest() {
-    if (manifestLoaded_) return;
-    manifestLoaded_ = true;
-    data_.clear();
-    textures_.clear();
-    sounds_.clear();
-    if (root_.empty()) return;
-    fs::path file = Resolve("manifest.json");
-    nlohmann::json m = ReadJson(file);
+namespace {
+// Listings without an overlay, by assets folder: each world of the process would resolve the same
+// manifest to the same files again. One is used again while the manifest's text is the one it
+// was made from and the sounds it measured are unchanged.
+struct KnownListing {
+    std::shared_ptr<const nlohmann::json> manifest;
+    std::shared_ptr<const ManifestListing> listing;
+    std::vector<FileStamp> soundStamps;  // in the listing's order of sounds
+};
+
+std::vector<FileStamp> SoundStamps(const ManifestListing& listing) {
+    std::vector<FileStamp> stamps;
+    stamps.reserve(listing.sounds.size());
+    for (const auto& [name, clip] : listing.sounds) {
+        FileStamp stamp;
+        if (!StampOf(clip->file, stamp)) stamp = {};
+        stamps.push_back(stamp);
+    }
+    return stamps;
+}
+
+struct ListingMemory {
+    std::mutex mutex;
+    std::map<std::string, KnownListing> byRoot;
+};
+
+ListingMemory& listings() {
+    static ListingMemory m;
+    return m;
+}
+}  // namespace
+
+const ManifestListing& ResourceStore::Listing() {
+    if (listing_) return *listing_;
+    // A manifest that fails to load leaves the store empty: the error is said once.
+    static const auto kEmpty = std::make_shared<const ManifestListing>();
+    listing_ = kEmpty;
+    if (root_.empty()) return *listing_;
+    const fs::path file = Resolve("manifest.json");
+    std::shared_ptr<const nlohmann::json> manifest = SharedDataJson(file);
+    if (!overlay_.empty()) {
+        listing_ = ReadListing(manifest, file);
+        return *listing_;
+    }
+    ListingMemory& memory = listings();
+    const std::string key = root_.string();
+    std::optional<KnownListing> known;
+    {
+        std::lock_guard lock(memory.mutex);
+        auto it = memory.byRoot.find(key);
+        if (it != memory.byRoot.end() && it->second.manifest == manifest) known = it->second;
+    }
+    if (known && SoundStamps(*known->listing) == known->soundStamps) {
+        listing_ = known->listing;
+        return *listing_;
+    }
+    auto listing = ReadListing(manifest, file);
+    KnownListing made{manifest, listing, SoundStamps(*listing)};
+    {
+        std::lock_guard lock(memory.mutex);
+        memory.byRoot[key] = std::move(made);
+    }
+    listing_ = std::move(listing);
+    return *listing_;
+}
+
+std::shared_ptr<const ManifestListing> ResourceStore::ReadListing(
+    const std::shared_ptr<const nlohmann::json>& manifest, const fs::path& file) {
+    auto out = std::make_shared<ManifestListing>();
+    const nlohmann::json& m = *manifest;
     auto section = [&](const char* key) -> const nlohmann::json& {
         static const nlohmann::json empty = nlohmann::json::object();
         if (!m.contains(key)) return empty;
@@ -148,7 +161,7 @@ void ResourceStore::LoadManifest() {
         return path.get<std::string>();
     };
     for (auto& [name, path] : section("data").items())
-        data_[name] = relative(path, "data \"" + name + "\"");
+        out->data[name] = relative(path, "data \"" + name + "\"");
     for (const auto& item : section("textures").items()) {
         // Named, not bound, so that the size check below may capture it.
         const std::string& name = item.key();
@@ -181,48 +194,55 @@ void ResourceStore::LoadManifest() {
         } else {
             throw ResourceError(file.string() + ": texture \"" + name + "\" needs a \"file\"");
         }
-        textures_[name] = tex;
+        out->textures[name] = std::move(tex);
     }
     for (auto& [name, path] : section("sounds").items()) {
         auto clip = std::make_shared<AudioClip>();
         clip->name = name;
         clip->file = Resolve(relative(path, "sound \"" + name + "\""));
-        clip->length = WavSeconds(clip->file);
-        sounds_[name] = clip;
+        clip->length = SharedWavSeconds(clip->file);
+        out->sounds[name] = std::move(clip);
     }
+    return out;
 }
 
 std::string ResourceStore::DataFile(const std::string& name) {
-    LoadManifest();
-    auto it = data_.find(name);
-    return it == data_.end() ? std::string{} : Resolve(it->second).string();
+    const ManifestListing& listing = Listing();
+    auto it = listing.data.find(name);
+    return it == listing.data.end() ? std::string{} : Resolve(it->second).string();
+}
+
+std::shared_ptr<const nlohmann::json> ResourceStore::LoadSharedData(const std::string& name) {
+    const ManifestListing& listing = Listing();
+    auto it = listing.data.find(name);
+    if (it == listing.data.end()) return nullptr;
+    return SharedDataJson(Resolve(it->second));
 }
 
 std::optional<nlohmann::json> ResourceStore::LoadData(const std::string& name) {
-    LoadManifest();
-    auto it = data_.find(name);
-    if (it == data_.end()) return std::nullopt;
-    return ReadJson(Resolve(it->second));
+    auto shared = LoadSharedData(name);
+    if (!shared) return std::nullopt;
+    return *shared;
 }
 
 std::shared_ptr<const Texture> ResourceStore::LoadTexture(const std::string& name) {
-    LoadManifest();
-    auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second;
+    const ManifestListing& listing = Listing();
+    auto it = listing.textures.find(name);
+    return it == listing.textures.end() ? nullptr : it->second;
 }
 
 std::vector<std::shared_ptr<const Texture>> ResourceStore::ListedTextures() {
-    LoadManifest();
+    const ManifestListing& listing = Listing();
     std::vector<std::shared_ptr<const Texture>> out;
-    out.reserve(textures_.size());
-    for (const auto& [name, tex] : textures_) out.push_back(tex);
+    out.reserve(listing.textures.size());
+    for (const auto& [name, tex] : listing.textures) out.push_back(tex);
     return out;
 }
 
 std::shared_ptr<const AudioClip> ResourceStore::LoadSound(const std::string& name) {
-    LoadManifest();
-    auto it = sounds_.find(name);
-    return it == sounds_.end() ? nullptr : it->second;
+    const ManifestListing& listing = Listing();
+    auto it = listing.sounds.find(name);
+    return it == listing.sounds.end() ? nullptr : it->second;
 }
 
 void ResourceStore::RegisterTemplate(const std::string& name,

@@ -2,6 +2,7 @@
 // Resources by name through assets/manifest.json: data assets (JSON), textures, sounds, and
 // object templates (recipes registered by name). Names may be Chinese; files stay ASCII.
 // An overlay directory replaces files of the same relative path.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,9 +35,21 @@ struct ResourceError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The game's data files are a few kilobytes, nested a few levels: far larger or deeper input is
+// refused before it can exhaust memory or the stack of code that walks the values recursively.
+inline constexpr std::uintmax_t kMaxDataFileBytes = 4u << 20;
+inline constexpr int kMaxDataDepth = 32;
+
 // A data file's text as JSON, under the limits every data file has (its size, how deep values
 // nest). Throws ResourceError naming `file` for text that is no JSON or breaks a limit.
 nlohmann::json ParseDataJson(std::string_view text, const std::string& file);
+
+// What the manifest lists, with every file resolved against the assets folder and its overlay.
+struct ManifestListing {
+    std::map<std::string, std::string> data;  // name -> path relative to the assets folder
+    std::map<std::string, std::shared_ptr<const Texture>> textures;
+    std::map<std::string, std::shared_ptr<const AudioClip>> sounds;
+};
 
 class ResourceStore {
   public:
@@ -53,6 +66,9 @@ class ResourceStore {
     // The data asset's JSON; nullopt if the name is unknown. Throws ResourceError naming the
     // file when it cannot be read or parsed.
     std::optional<nlohmann::json> LoadData(const std::string& name);
+    // The same without a copy: the parse every world of the process shares; null if the name
+    // is unknown.
+    std::shared_ptr<const nlohmann::json> LoadSharedData(const std::string& name);
     std::string DataFile(const std::string& name);
     std::shared_ptr<const Texture> LoadTexture(const std::string& name);
     // Every texture the manifest lists (for a backend that loads pictures ahead of their use).
@@ -65,19 +81,19 @@ class ResourceStore {
     void ClearTemplates() { templates_.clear(); }
 
   private:
-    void LoadManifest();
+    const ManifestListing& Listing();
+    std::shared_ptr<const ManifestListing> ReadListing(
+        const std::shared_ptr<const nlohmann::json>& manifest, const std::filesystem::path& file);
     std::filesystem::path root_;
     std::filesystem::path overlay_;
-    bool manifestLoaded_ = false;
-    std::map<std::string, std::string> data_;
-    std::map<std::string, std::shared_ptr<Texture>> textures_;
-    std::map<std::string, std::shared_ptr<AudioClip>> sounds_;
+    std::shared_ptr<const ManifestListing> listing_;
     std::map<std::string, std::shared_ptr<const Template>> templates_;
 };
 
 class Resources {
   public:
     static std::optional<nlohmann::json> LoadData(const std::string& name);
+    static std::shared_ptr<const nlohmann::json> LoadSharedData(const std::string& name);
     static std::string DataFile(const std::string& name);
     static std::shared_ptr<const Texture> LoadTexture(const std::string& name);
     static std::shared_ptr<const AudioClip> LoadSound(const std::string& name);

@@ -70,6 +70,7 @@ World::~World() {
     FlushDestroy();
     queues_ = {};
     invokes_.clear();
+    pendingAwake_.clear();
     behaviours_.clear();
     unstarted_.clear();
     colliders_.clear();
@@ -136,6 +137,7 @@ void World::Register(Component* component) {
     b->executionOrder_ = b->ExecutionOrder();
     InsertInOrder(behaviours_, b);
     InsertInOrder(unstarted_, b);
+    startsDue_ = true;
     if (b->Is(Component::kCollider)) InsertInOrder(colliders_, b);
     passListsStale_ = true;
 }
@@ -143,6 +145,8 @@ void World::Register(Component* component) {
 void World::Unregister(Component* component) {
     if (!component->Is(Component::kBehaviour)) return;
     auto* b = static_cast<Behaviour*>(component);
+    // A behaviour freed while its build is still open must not be awoken.
+    if (!pendingAwake_.empty()) std::erase(pendingAwake_, b);
     EraseFrom(behaviours_, b);
     if (!b->started_) EraseFrom(unstarted_, b);
     if (b->Is(Component::kCollider)) EraseFrom(colliders_, b);
@@ -165,7 +169,9 @@ void World::RebuildPassLists() {
 
 void World::AwakeNowOrLater(Component* component) {
     if (buildDepth_ > 0) {
-        pendingAwake_.push_back(Ref<Component>(component));
+        // Only behaviours have an Awake.
+        if (component->Is(Component::kBehaviour))
+            pendingAwake_.push_back(static_cast<Behaviour*>(component));
         return;
     }
     OnActivated(component);
@@ -175,11 +181,7 @@ void World::EndBuild() {
     if (--buildDepth_ > 0) return;
     // Awake the built objects in execution order, then creation order.
     while (!pendingAwake_.empty()) {
-        // Only behaviours have an Awake; a component freed meanwhile drops out.
-        std::vector<Behaviour*> pending;
-        for (auto& r : pendingAwake_)
-            if (Component* c = r.get(); c && c->Is(Component::kBehaviour))
-                pending.push_back(static_cast<Behaviour*>(c));
+        std::vector<Behaviour*> pending = std::move(pendingAwake_);
         pendingAwake_.clear();
         std::stable_sort(pending.begin(), pending.end(),
                          [](const Behaviour* a, const Behaviour* b) {
@@ -192,12 +194,13 @@ void World::EndBuild() {
 }
 
 void World::OnActivated(Component* component) {
-    auto* b = dynamic_cast<Behaviour*>(component);
-    if (!b || component->destroyed_) return;
+    if (!component->Is(Component::kBehaviour) || component->destroyed_) return;
+    auto* b = static_cast<Behaviour*>(component);
     if (buildDepth_ > 0 && !b->awoken_) {
-        pendingAwake_.push_back(Ref<Component>(component));
+        pendingAwake_.push_back(b);
         return;
     }
+    if (!b->started_) startsDue_ = true;
     if (!b->awoken_) {
         b->awoken_ = true;
         Guarded(b, "Awake", [b] { b->Awake(); });
@@ -210,8 +213,8 @@ void World::OnActivated(Component* component) {
 }
 
 void World::OnDeactivated(Component* component) {
-    auto* b = dynamic_cast<Behaviour*>(component);
-    if (!b) return;
+    if (!component->Is(Component::kBehaviour)) return;
+    auto* b = static_cast<Behaviour*>(component);
     ++b->routineEpoch_;  // routines end with their object's deactivation
     if (b->enableNotified_) {
         b->enableNotified_ = false;
@@ -240,7 +243,7 @@ void World::MarkForDestroy(Component* component) {
 }
 
 void World::DestroyComponentNow(Component* component) {
-    auto* b = dynamic_cast<Behaviour*>(component);
+    auto* b = component->Is(Component::kBehaviour) ? static_cast<Behaviour*>(component) : nullptr;
     if (b && b->awoken_) {
         ++b->routineEpoch_;
         if (b->enableNotified_) {
@@ -479,7 +482,8 @@ void World::Dispatch(Component::Callback which, F&& call) {
 }
 
 void World::RunStarts() {
-    if (unstarted_.empty()) return;
+    if (!startsDue_ || unstarted_.empty()) return;
+    startsDue_ = false;
     auto snapshot = unstarted_;
     bool any = false;
     for (Behaviour* b : snapshot) {

@@ -128,6 +128,8 @@ class World {
     void MarkForDestroy(Component* component);
     void OnActivated(Component* component);
     void OnDeactivated(Component* component);
+    // A behaviour was enabled: it may be due to start.
+    void OnEnabled() { startsDue_ = true; }
     RoutineHandle Start(Behaviour* owner, Routine routine);
     void AddInvoke(Behaviour* owner, std::function<void()> fn, double seconds);
     void CancelInvokes(Behaviour* owner);
@@ -205,12 +207,18 @@ class World {
 
     std::uint64_t seq_ = 0;
     int buildDepth_ = 0;
-    std::vector<Ref<Component>> pendingAwake_;
+    // Built behaviours waiting for the end of their build to be awoken; one freed meanwhile is
+    // taken out when it is unregistered.
+    std::vector<Behaviour*> pendingAwake_;
     std::vector<Behaviour*> behaviours_;
     // The behaviours not started yet, and per pass the ones whose class has that callback, each
     // in dispatch order. The pass lists are rebuilt from behaviours_ after a change, outside a
     // pass (a behaviour made during a pass has not started, so that pass would skip it anyway).
     std::vector<Behaviour*> unstarted_;
+    // Something may start in the next frame: a behaviour was registered, awoken, activated or
+    // enabled since the last look. Most unstarted behaviours sit on inactive objects (closed
+    // panels), and a frame need not look at them again until one of those happens.
+    bool startsDue_ = false;
     std::vector<Behaviour*> colliders_;
     std::vector<Behaviour*> fixedUpdates_, logicSteps_, updates_, lateUpdates_;
     bool passListsStale_ = true;

@@ -7,6 +7,7 @@ namespace engine {
 
 class Canvas : public Behaviour {
   public:
+    Canvas() { AddKind(kCanvas); }
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;

@@ -13,6 +13,7 @@ namespace engine {
 
 class Graphic : public Behaviour {
   public:
+    Graphic() { AddKind(kGraphic); }
     Rgba color{};
     // Whether the pointer dispatcher can hit this element.
     bool raycastTarget = true;

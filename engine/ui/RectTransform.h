@@ -11,6 +11,7 @@ class GameObject;
 
 class RectTransform : public Component {
   public:
+    RectTransform() { AddKind(kRectTransform); }
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

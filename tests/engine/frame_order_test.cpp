@@ -1,6 +1,8 @@
 // The order of the host callbacks across frames, as behaviours record them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -120,6 +122,48 @@ TEST_F(FrameOrder, InactiveObjectAwakesWhenFirstActivated) {
     trace.clear();
     parent->SetActive(false);
     EXPECT_EQ(trace, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+// Frames skip the behaviours that cannot start (closed panels, disabled ones) until something
+// changes; whatever makes one startable after idle frames must still start it in the next frame.
+TEST_F(FrameOrder, ABehaviourThatBecomesStartableAfterIdleFramesStartsInTheNextFrame) {
+    struct Case {
+        const char* what;
+        void (*prepare)(GameObject* holder, Recorder* r);  // before the idle frames
+        void (*release)(GameObject* holder, Recorder* r);  // after them
+    };
+    const Case cases[] = {
+        {"disabled, then enabled", [](GameObject*, Recorder* r) { r->SetEnabled(false); },
+         [](GameObject*, Recorder* r) { r->SetEnabled(true); }},
+        {"on an object built inactive, then activated",
+         [](GameObject* holder, Recorder*) { holder->SetActive(false); },
+         [](GameObject* holder, Recorder*) { holder->SetActive(true); }},
+        {"awoken, deactivated, then activated again",
+         [](GameObject* holder, Recorder*) { holder->SetActive(false); },
+         [](GameObject* holder, Recorder*) { holder->SetActive(true); }},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        World& w = runner.world();
+        GameObject* holder = GameObject::Create("holder");
+        const bool awakeFirst = i == 2;
+        if (!awakeFirst) w.BeginBuild();
+        auto* r = holder->AddComponent<Recorder>("r");
+        c.prepare(holder, r);
+        if (!awakeFirst) w.EndBuild();
+        runner.Frames(3);
+        trace.clear();
+        c.release(holder, r);
+        runner.Frame();
+        ASSERT_FALSE(trace.empty());
+        auto start = std::find(trace.begin(), trace.end(), "r.Start");
+        EXPECT_NE(start, trace.end());
+        EXPECT_EQ(std::count(trace.begin(), start, "r.Update"), 0) << "Start comes first";
+        GameObject::Destroy(holder);
+        runner.Frame();
+        trace.clear();
+    }
 }
 
 struct PhysicsCase {
