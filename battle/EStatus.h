@@ -54,3 +54,13 @@ template <>
 struct engine::EnumNames<EStatus> {
     static constexpr std::string_view Name(EStatus e) { return ToText(e); }
 };
+
+// A set of kinds as bits, for asking about several kinds in one look at a horse's list.
+constexpr std::uint32_t StatusBit(EStatus status) {
+    const auto v = static_cast<std::uint32_t>(status);
+    return v < 32 ? std::uint32_t{1} << v : 0;
+}
+template <typename... Kinds>
+constexpr std::uint32_t StatusBits(Kinds... kinds) {
+    return (StatusBit(kinds) | ...);
+}

@@ -29,24 +29,34 @@ void Horse::Awake() {
 }
 
 void Horse::ResetText() {
-    if (!attributeTransform) attributeTransform = transform()->Find("Texts");
-    if (engine::Transform* texts = attributeTransform.get()) {
-        if (!damageText)
-            if (engine::Transform* t = texts->Find("DamageText"))
+    // Each handle is read once: this runs for every horse in every logic step.
+    engine::Transform* texts = attributeTransform.get();
+    if (!texts) {
+        attributeTransform = transform()->Find("Texts");
+        texts = attributeTransform.get();
+    }
+    engine::Text* damageLabel = damageText.get();
+    engine::Text* speedLabel = speedText.get();
+    if (texts) {
+        if (!damageLabel)
+            if (engine::Transform* t = texts->Find("DamageText")) {
                 damageText = t->gameObject()->GetComponent<engine::Text>();
-        if (!speedText)
-            if (engine::Transform* t = texts->Find("SpeedText"))
+                damageLabel = damageText.get();
+            }
+        if (!speedLabel)
+            if (engine::Transform* t = texts->Find("SpeedText")) {
                 speedText = t->gameObject()->GetComponent<engine::Text>();
+                speedLabel = speedText.get();
+            }
     }
     if (!iconSr) iconSr = GetComponent<engine::SpriteRenderer>();
-    Show(damageText.get(), damage, shownDamage_);
-    Show(speedText.get(), speed, shownSpeed_);
+    if (damageLabel && !shownDamage_.Holds(damageLabel, damage))
+        Show(damageLabel, damage, shownDamage_);
+    if (speedLabel && !shownSpeed_.Holds(speedLabel, speed)) Show(speedLabel, speed, shownSpeed_);
 }
 
 void Horse::Show(engine::Text* label, std::int32_t value, Shown& shown) {
-    if (!label) return;
-    // The label still holds what this wrote last (nobody has set it since): nothing to do.
-    if (label == shown.label && label->version() == shown.version && value == shown.value) return;
+    if (!label || shown.Holds(label, value)) return;
     label->SetText(std::to_string(value));
     shown = {label, label->version(), value};
 }
@@ -90,8 +100,21 @@ void Horse::SetDir(Team team) {
 }
 
 bool Horse::HasStatus(EStatus tag) const {
-    return std::any_of(statuses.begin(), statuses.end(),
-                       [tag](const auto& s) { return s->statusTag == tag; });
+    for (const auto& s : statuses)
+        if (s->statusTag == tag) return true;
+    return false;
+}
+
+bool Horse::HasAnyStatus(std::uint32_t kinds) const {
+    for (const auto& s : statuses)
+        if (StatusBit(s->statusTag) & kinds) return true;
+    return false;
+}
+
+std::uint32_t Horse::HeldStatuses() const {
+    std::uint32_t held = 0;
+    for (const auto& s : statuses) held |= StatusBit(s->statusTag);
+    return held;
 }
 
 namespace {
@@ -122,6 +145,7 @@ bool Horse::AddStatus(EStatus status, int d, int s) {
 }
 
 void Horse::ClearStatus() {
+    if (statuses.empty()) return;
     std::erase_if(statuses, [](const auto& s) { return s->ifTmp; });
 }
 

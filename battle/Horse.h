@@ -61,6 +61,10 @@ class Horse : public engine::Behaviour {
     void SetDir(Team team);
 
     bool HasStatus(EStatus tag) const;
+    // True if any held status is of one of the kinds in `kinds` (StatusBits).
+    bool HasAnyStatus(std::uint32_t kinds) const;
+    // The kinds held, as StatusBits.
+    std::uint32_t HeldStatuses() const;
     // Adds a new status unless a non-repeatable one of this kind is already held.
     bool AddStatus(EStatus status);
     // The same, with the new status's buffers replaced by `d` and `s`.
@@ -87,6 +91,10 @@ class Horse : public engine::Behaviour {
         const engine::Text* label = nullptr;
         unsigned version = 0;
         std::int32_t value = 0;
+        // The label still holds what this wrote last (nobody has set it since).
+        bool Holds(const engine::Text* l, std::int32_t v) const {
+            return v == value && l == label && l->version() == version;
+        }
     };
     static void Show(engine::Text* label, std::int32_t value, Shown& shown);
     Shown shownDamage_, shownSpeed_;

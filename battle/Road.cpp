@@ -37,9 +37,7 @@ void Road::Awake() {
     };
     left->halo = haloOf(leftTrans);
     right->halo = haloOf(rightTrans);
-    infoDic.clear();
-    infoDic.emplace(Team::A, left);
-    infoDic.emplace(Team::B, right);
+    infoDic = {left, right};
     engine::GameObject* managerObj = engine::GameObject::Find("RoadManager");
     RoadManager* manager = managerObj ? managerObj->GetComponent<RoadManager>() : nullptr;
     if (!manager) {
@@ -61,8 +59,43 @@ engine::Vec2 Road::leftPos() const {
 engine::Vec2 Road::rightPos() const {
     return WorldXY(rightTrans);
 }
+namespace {
+// True while the chain from `t` up is the one recorded in `link`, every stamp unchanged.
+template <typename Link>
+bool SameChain(const Link* link, const engine::Transform* t) {
+    for (;; ++link, t = t->parent()) {
+        if (link->t != t) return false;
+        if (!t) return true;
+        if (link->stamp != t->stamp()) return false;
+    }
+}
+}  // namespace
+
 float Road::roadLength() const {
-    return rightPos().x - leftPos().x;
+    if (measured_.valid && SameChain(measured_.chains[0].data(), leftTrans.get()) &&
+        SameChain(measured_.chains[1].data(), rightTrans.get()))
+        return measured_.length;
+    return MeasureLength();
+}
+
+float Road::MeasureLength() const {
+    const float length = rightPos().x - leftPos().x;
+    const engine::Transform* markers[2] = {leftTrans.get(), rightTrans.get()};
+    measured_.valid = true;
+    for (std::size_t m = 0; m < 2; ++m) {
+        auto& chain = measured_.chains[m];
+        chain = {};
+        std::size_t i = 0;
+        for (const engine::Transform* t = markers[m]; t; t = t->parent(), ++i) {
+            if (i == Measured::kDepth) {
+                measured_.valid = false;  // deeper than kept: measured afresh every time
+                break;
+            }
+            chain[i] = {t, t->stamp()};
+        }
+    }
+    measured_.length = length;
+    return length;
 }
 
 int Road::num() const {
@@ -80,24 +113,22 @@ int Road::num() const {
 }
 
 bool Road::end() const {
-    return stalemated || hasHorseWin_ || (!GetHorse(Team::A) && !GetHorse(Team::B));
+    return stalemated || hasHorseWin_ || (!HorseAt(0) && !HorseAt(1));
 }
 
 RoadInfo& Road::InfoOf(Team team) const {
-    auto it = infoDic.find(team);
-    if (it == infoDic.end())
+    const std::shared_ptr<RoadInfo>* info = team == Team::A   ? &infoDic[0]
+                                            : team == Team::B ? &infoDic[1]
+                                                              : nullptr;
+    if (!info || !*info)
         throw std::out_of_range(gameObject()->name() + " has no end for team " +
                                 std::string(ToText(team)));
-    return *it->second;
-}
-
-Horse* Road::GetHorse(Team team) const {
-    return InfoOf(team).horse.get();
+    return **info;
 }
 
 std::shared_ptr<RoadInfo> Road::GetInfo(Team team) const {
     InfoOf(team);
-    return infoDic.at(team);
+    return infoDic[team == Team::A ? 0 : 1];
 }
 
 bool Road::SetHorse(Horse* horse) {
@@ -131,36 +162,40 @@ void Road::HideHalo(Team team) {
 }
 
 void Road::ShowHorses() {
-    for (auto& [team, info] : infoDic)
-        if (Horse* h = info->horse.get()) h->ShowSelf();
+    for (std::size_t i = 0; i < infoDic.size(); ++i)
+        if (Horse* h = HorseAt(i)) h->ShowSelf();
 }
 
 void Road::OnStart() {
     roadTimer->Restart();
-    for (auto& [team, info] : infoDic)
-        if (Horse* h = info->horse.get())
+    for (std::size_t i = 0; i < infoDic.size(); ++i)
+        if (Horse* h = HorseAt(i))
             if (Skill* s = h->skill.get()) s->OnStart();
 }
 
 void Road::ClearTempStatus() {
-    for (auto& [team, info] : infoDic)
-        if (Horse* h = info->horse.get()) h->ClearStatus();
+    for (std::size_t i = 0; i < infoDic.size(); ++i)
+        if (Horse* h = HorseAt(i)) h->ClearStatus();
 }
 
 void Road::TickSkill() {
-    for (auto& [team, info] : infoDic)
-        if (Horse* h = info->horse.get())
+    for (std::size_t i = 0; i < infoDic.size(); ++i)
+        if (Horse* h = HorseAt(i))
             if (Skill* s = h->skill.get()) s->TickCheck();
 }
 
 void Road::CalcAttribute() {
-    for (auto& [team, info] : infoDic)
-        if (Horse* h = info->horse.get()) h->CalcDamageAndSpeed();
+    for (std::size_t i = 0; i < infoDic.size(); ++i)
+        if (Horse* h = HorseAt(i)) h->CalcDamageAndSpeed();
 }
 
 void Road::LogicUpdate() {
-    if (CheckHit()) HorseFight();
-    CheckWin();
+    Seen seen;
+    if (Hit(&seen)) {
+        HorseFight();
+        seen.valid = false;  // the fight's hooks may have moved anything
+    }
+    Arrivals(seen);
 }
 
 engine::Vec2 Road::CalcVec(Team team, float dt, int speed) const {
@@ -171,26 +206,40 @@ engine::Vec2 Road::CalcVec(Team team, float dt, int speed) const {
 
 void Road::MoveHorses(float dt) {
     if (stalemated) return;
-    for (auto& [team, info] : infoDic) {
-        Horse* h = info->horse.get();
-        if (!h || h->HasStatus(EStatus::Die) || h->HasStatus(EStatus::End) ||
-            h->HasStatus(EStatus::Freeze))
+    // Moving a horse moves no marker: the lane's length holds for both.
+    float length = 0;
+    bool measured = false;
+    for (std::size_t i = 0; i < infoDic.size(); ++i) {
+        Horse* h = HorseAt(i);
+        if (!h || h->HasAnyStatus(StatusBits(EStatus::Die, EStatus::End, EStatus::Freeze)))
             continue;
-        engine::Vec2 v = CalcVec(h->horseTeam, dt, h->speed);
+        if (!measured) {
+            length = roadLength();
+            measured = true;
+        }
+        // As CalcVec computes it, with the length read once.
+        engine::Vec2 dir = h->horseTeam == Team::A ? engine::Vec2{1, 0} : engine::Vec2{-1, 0};
+        engine::Vec2 v = dir * (((length / 20) * dt) * static_cast<float>(h->speed));
         h->transform()->Translate({v.x, v.y, 0});
     }
 }
 
 bool Road::CheckHit() {
-    Horse* a = GetHorse(Team::A);
-    Horse* b = GetHorse(Team::B);
+    return Hit(nullptr);
+}
+
+bool Road::Hit(Seen* seen) {
+    Horse* a = HorseAt(0);
+    Horse* b = HorseAt(1);
     if (!a || !b) return false;
     // An unsilenced lady passes through her opponent.
     if (a->type == EHorse::淑女 && !Silenced(*a)) return false;
     if (b->type == EHorse::淑女 && !Silenced(*b)) return false;
     if (stalemated) return true;
-    return a->transform()->position().x >= b->transform()->position().x &&
-           !a->HasStatus(EStatus::Die) && !b->HasStatus(EStatus::Die);
+    const float xa = a->transform()->position().x;
+    const float xb = b->transform()->position().x;
+    if (seen) *seen = {true, {xa, xb}};
+    return xa >= xb && !a->HasStatus(EStatus::Die) && !b->HasStatus(EStatus::Die);
 }
 
 Team Road::HorseFight() {
@@ -221,16 +270,29 @@ Team Road::HorseFight() {
 }
 
 void Road::CheckWin() {
+    Arrivals({});
+}
+
+void Road::Arrivals(Seen seen) {
     bool arrived = false;
     const bool scoredBefore = hasHorseWin_;
-    for (auto& [team, info] : infoDic) {
-        Horse* h = info->horse.get();
+    float length = 0;
+    bool measured = false;
+    for (std::size_t i = 0; i < infoDic.size(); ++i) {
+        Horse* h = HorseAt(i);
         // A dead horse never arrives, however far it flew.
         if (!h || h->HasStatus(EStatus::Die)) continue;
-        if (std::abs(h->transform()->position().x - info->startPoint.x) < roadLength()) continue;
+        const RoadInfo& info = *infoDic[i];
+        const float x = seen.valid ? seen.x[i] : h->transform()->position().x;
+        if (!measured) {
+            length = roadLength();
+            measured = true;
+        }
+        if (std::abs(x - info.startPoint.x) < length) continue;
         h->AddStatus(EStatus::End);
         if (Skill* s = h->skill.get()) s->OnEnd();
         arrived = true;
+        const Team team = info.team;
         if (!scoredBefore) {
             if (GameCore* c = core.get())
                 c->AddScore(team, h->score);
@@ -239,6 +301,9 @@ void Road::CheckWin() {
             engine::Log::Info("{0} Win At {1}", team, roadTimer->Time());
             if (auto* s = onwin.get()) s->Play();
         }
+        // The hooks above may have moved anything: read the rest afresh.
+        seen.valid = false;
+        measured = false;
     }
     hasHorseWin_ = arrived;
 }

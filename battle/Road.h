@@ -4,7 +4,7 @@
 // for the whole match. In the fight the lane moves its horses towards each other, settles a
 // meeting by damage alone, lets the winner run on and scores a horse that reaches the far end.
 // The RoadManager calls it in fixed passes.
-#include <map>
+#include <array>
 #include <memory>
 
 #include "battle/BattleTypes.h"
@@ -49,7 +49,11 @@ class Road : public engine::Behaviour {
     // horse of team None.
     bool SetHorse(Horse* horse);
     // The horse on that team's end, or null. Throws std::out_of_range for team None.
-    Horse* GetHorse(Team team) const;
+    Horse* GetHorse(Team team) const {
+        const std::size_t i = team == Team::A ? 0 : 1;
+        if ((team == Team::A || team == Team::B) && infoDic[i]) return infoDic[i]->horse.get();
+        return InfoOf(team).horse.get();
+    }
     std::shared_ptr<RoadInfo> GetInfo(Team team) const;
     void ShowHalo(Team team);
     void HideHalo(Team team);
@@ -69,13 +73,39 @@ class Road : public engine::Behaviour {
   private:
     engine::Ref<engine::Transform> leftTrans;
     engine::Ref<engine::Transform> rightTrans;
-    // Keys A then B: the order of every per-horse pass.
-    std::map<Team, std::shared_ptr<RoadInfo>> infoDic;
+    // A's end then B's: the order of every per-horse pass.
+    std::array<std::shared_ptr<RoadInfo>, 2> infoDic;
     engine::Ref<GameCore> core;
     engine::Ref<RoadManager> roadManager;
     engine::Ref<Shop::IShop> shop;
     std::unique_ptr<MyTimer::TimerOnly> roadTimer;
     bool hasHorseWin_ = false;
 
+    // The world x of the two horses as the hit test read them, for the arrival test of the same
+    // step when nothing has run in between (no fight).
+    struct Seen {
+        bool valid = false;
+        float x[2] = {0, 0};
+    };
+    // The lane's length as last measured and the transforms it was read through (each marker up
+    // to its root, with their stamps): still the length while none of them has changed.
+    struct Measured {
+        static constexpr std::size_t kDepth = 4;
+        struct Link {
+            const engine::Transform* t = nullptr;
+            std::uint64_t stamp = 0;
+        };
+        // Up to kDepth links from the marker up; a null link ends the chain.
+        std::array<std::array<Link, kDepth + 1>, 2> chains{};
+        float length = 0;
+        bool valid = false;
+    };
+    mutable Measured measured_;
+    float MeasureLength() const;
+
     RoadInfo& InfoOf(Team team) const;
+    // The horse on end i (0 = A, 1 = B), or null.
+    Horse* HorseAt(std::size_t i) const { return infoDic[i] ? infoDic[i]->horse.get() : nullptr; }
+    bool Hit(Seen* seen);
+    void Arrivals(Seen seen);
 };

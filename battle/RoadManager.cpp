@@ -1,6 +1,7 @@
 #include "battle/RoadManager.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "battle/GameCore.h"
@@ -57,10 +58,20 @@ void RoadManager::PhysicsUpdate() {
 }
 
 void RoadManager::LogicUpdate() {
-    // Five board-wide passes, each complete before the next.
-    auto pass = [this](void (Road::*step)()) {
-        for (auto& r : roads)
-            if (Road* road = r.get()) (road->*step)();
+    // Five board-wide passes, each complete before the next. The lanes are looked up once: none
+    // is freed before the end of the frame.
+    std::array<Road*, 8> few{};
+    std::vector<Road*> many;
+    Road** lanes = few.data();
+    if (roads.size() > few.size()) {
+        many.resize(roads.size());
+        lanes = many.data();
+    }
+    const std::size_t n = roads.size();
+    for (std::size_t i = 0; i < n; ++i) lanes[i] = roads[i].get();
+    auto pass = [lanes, n](void (Road::*step)()) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (Road* road = lanes[i]) (road->*step)();
     };
     pass(&Road::ClearTempStatus);
     pass(&Road::TickSkill);

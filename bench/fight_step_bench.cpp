@@ -1,8 +1,8 @@
 // The fight's cost against a bare kernel of the same lane rules. Each iteration plays one whole
 // fight (five lanes, ten horses without abilities, from the start to the last arrival); the
-// counters give the cost of one step (one physics step and one logic step: movement, statuses,
-// numbers and labels, meetings, arrivals) and, for the engine, its ratio to the kernel measured
-// in the same run. Medians:
+// counters give the cost of one step (the world's physics step and logic step: movement, statuses,
+// numbers and labels, meetings, arrivals, timers, the lane report) and, for the engine, its ratio
+// to the kernel measured in the same run. Medians:
 //   fivelanes_bench --benchmark_filter=Fight --benchmark_repetitions=5
 //   --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
@@ -11,9 +11,9 @@
 #include <chrono>
 #include <vector>
 
-#include "battle/RoadManager.h"
 #include "FightKernel.h"
 #include "FightScript.h"
+#include "battle/RoadManager.h"
 #include "engine/World.h"
 #include "services/ServiceLocator.h"
 
@@ -53,22 +53,24 @@ void BareFightKernel(benchmark::State& state) {
 }
 BENCHMARK(BareFightKernel)->Unit(benchmark::kMicrosecond);
 
-// The engine's lanes and horses through the road manager's own two passes, called in the order
-// a frame calls them (the frame around them is measured below).
+// The engine's fight step by step: the world's whole physics step and whole logic step, as a
+// frame runs them (every behaviour's FixedUpdate and LogicStep: the road manager's passes, the
+// timers, the lane report; the routines waiting for either step). The frame around them is
+// measured below.
 void EngineFightStep(benchmark::State& state) {
     bench::KernelSetup setup;
     bench::KernelResult kernel;
     int steps = 0;
     double seconds = 0;
     for (auto _ : state) {
-        bench::WithFightStarted([&](engine::World&) {
+        bench::WithFightStarted([&](engine::World& world) {
             auto* manager = Services::ServiceLocator::Get<RoadManager>();
             setup = bench::ReadSetup();
             steps = 0;
             auto t0 = Clock::now();
             while (manager->IfStart() && steps < 100000) {
-                manager->PhysicsUpdate();
-                manager->LogicUpdate();
+                world.PhysicsStep();
+                world.LogicStep();
                 ++steps;
             }
             const double t = std::chrono::duration<double>(Clock::now() - t0).count();

@@ -44,12 +44,15 @@ Vec3 Unapply(const Transform& t, Vec3 p) {
 }  // namespace
 
 void Transform::Moved() {
+    stamp_ = NextStamp();
     if (Scene* s = gameObject_->scene(); s && hitMarking_ == s->hitMarking()) s->TouchLayout();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = Apply(*this, local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    // Up the chain, this transform first: the lanes ask for world positions many times a step.
+    Vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent_) p = Apply(*t, p);
+    return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
@@ -100,6 +103,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float v, float d) { return d == 0 ? v : v / d; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
+    stamp_ = NextStamp();
     gameObject_->OnParentChanged();
 }
 

@@ -14,7 +14,7 @@ class GameObject;
 
 class Transform : public Object {
   public:
-    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+    explicit Transform(GameObject* owner) : gameObject_(owner), stamp_(NextStamp()) {}
 
     GameObject* gameObject() const { return gameObject_; }
 
@@ -65,6 +65,11 @@ class Transform : public Object {
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
 
+    // Renewed whenever the local placement or the parent changes, and never repeated on this
+    // thread (a new transform takes a fresh one): a world value computed from a chain of
+    // transforms still holds while each of them keeps its stamp.
+    std::uint64_t stamp() const { return stamp_; }
+
     // Marks this transform as one a hit test depends on (see Scene::layoutStamp).
     void MarkForHitTest(std::uint64_t marking) const { hitMarking_ = marking; }
     bool MarkedForHitTest(std::uint64_t marking) const { return hitMarking_ == marking; }
@@ -72,14 +77,19 @@ class Transform : public Object {
   private:
     friend class GameObject;
     friend class World;
-    // Tells the scene when a marked transform moved.
+    // Renews the stamp; tells the scene when a marked transform moved.
     void Moved();
+    static std::uint64_t NextStamp() {
+        static thread_local std::uint64_t last = 0;
+        return ++last;
+    }
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;
+    std::uint64_t stamp_;
     mutable std::uint64_t hitMarking_ = 0;
 };
 

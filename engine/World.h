@@ -71,6 +71,10 @@ class World {
 
     // --- the frame ---
     void Step(double realDeltaTime);
+    // One physics step and one logic step exactly as a frame runs them (the frame decides when
+    // they are due); the benchmarks drive a fight step by step with them.
+    void PhysicsStep();
+    void LogicStep();
     void SetBackend(Backend* backend) { backend_ = backend; }
     Backend* backend() const { return backend_; }
 
@@ -157,8 +161,6 @@ class World {
     void RebuildPassLists();
     void RunStarts();
     void RunFixedSteps();
-    void PhysicsStep();
-    void LogicStep();
     void ResumeQueue(WaitKind kind);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Enqueue(const std::shared_ptr<RoutineState>& state, WaitRequest request);

@@ -24,8 +24,14 @@ std::string Kind(const LaneLog& log, std::size_t i, bool twoPlayers) {
 }  // namespace
 
 void Observe(const Road& road, LaneLog& log) {
+    // One look at each horse's statuses; nothing here changes them.
+    const Horse* horses[2] = {road.GetHorse(Team::A), road.GetHorse(Team::B)};
+    std::uint32_t held[2] = {0, 0};
+    for (std::size_t i = 0; i < 2; ++i)
+        if (horses[i]) held[i] = horses[i]->HeldStatuses();
+    constexpr std::uint32_t kDie = StatusBit(EStatus::Die);
     for (std::size_t i = 0; i < 2; ++i) {
-        const Horse* h = road.GetHorse(TeamOf(i));
+        const Horse* h = horses[i];
         if (!h) continue;
         LaneSide& s = log.sides[i];
         if (!s.present) {
@@ -34,21 +40,21 @@ void Observe(const Road& road, LaneLog& log) {
             s.oriDamage = h->oriDamage;
             s.damage = h->damage;
         }
-        if (h->HasStatus(EStatus::Freeze)) s.frozen = true;
+        if (held[i] & StatusBit(EStatus::Freeze)) s.frozen = true;
         if (const Skill* skill = h->skill.get(); skill && skill->silented) s.silenced = true;
-        if (!h->HasStatus(EStatus::Die)) s.damage = h->damage;
-        if (h->HasStatus(EStatus::End) && !s.arrived) {
+        if (!(held[i] & kDie)) s.damage = h->damage;
+        if ((held[i] & StatusBit(EStatus::End)) && !s.arrived) {
             s.arrived = true;
             s.score = h->score;
         }
     }
     for (std::size_t i = 0; i < 2; ++i) {
-        const Horse* h = road.GetHorse(TeamOf(i));
+        const Horse* h = horses[i];
         LaneSide& s = log.sides[i];
-        if (!h || s.died || !h->HasStatus(EStatus::Die)) continue;
+        if (!h || s.died || !(held[i] & kDie)) continue;
         s.died = true;
-        const Horse* other = road.GetHorse(TeamOf(1 - i));
-        if (!log.kill && other && !other->HasStatus(EStatus::Die)) {
+        const Horse* other = horses[1 - i];
+        if (!log.kill && other && !(held[1 - i] & kDie)) {
             log.kill = true;
             log.killer = TeamOf(1 - i);
             log.killerDamage = other->damage;

@@ -29,19 +29,48 @@ GameCycle* GameCycle::Instance() {
     return current;
 }
 
-void GameCycle::Awake() {
-    // Entries may already exist when timers attached before a deferred Awake (scene builds).
-    for (EInvokeMode mode : kModes) {
-        cycle.try_emplace(mode);
-        temp.try_emplace(mode);
+std::size_t GameCycle::Index(EInvokeMode mode) {
+    return static_cast<std::size_t>(mode);
+}
+
+bool GameCycle::Known(EInvokeMode mode) {
+    return static_cast<std::uint32_t>(mode) < kSlots;
+}
+
+void GameCycle::RemoveLast(Slot& slot, const engine::Callback<>& callBack) {
+    for (auto it = slot.rbegin(); it != slot.rend(); ++it) {
+        if (**it == callBack) {
+            slot.erase(std::next(it).base());
+            return;
+        }
     }
+}
+
+void GameCycle::Awake() {
     StartRoutine(DelayAttach());
     StartRoutine(DelayAttachLogic());
 }
 
 void GameCycle::Invoke(EInvokeMode mode) {
-    auto it = cycle.find(mode);
-    if (it != cycle.end() && !it->second.Empty()) it->second.Invoke();
+    const std::size_t i = Index(mode);
+    if (cycle[i].empty()) return;
+    // The callbacks present now, in order; those added or removed meanwhile do not change it.
+    // The outermost invocation of a slot reuses the slot's buffer; a nested one takes its own.
+    Slot local;
+    const bool nested = invoking_[i];
+    Slot& calls = nested ? local : snapshot_[i];
+    calls.assign(cycle[i].begin(), cycle[i].end());
+    struct Release {
+        Slot& calls;
+        bool& invoking;
+        bool nested;
+        ~Release() {
+            if (!nested) calls.clear();
+            invoking = nested;
+        }
+    } release{calls, invoking_[i], nested};
+    invoking_[i] = true;
+    for (const auto& cb : calls) (*cb)();
 }
 
 void GameCycle::FixedUpdate() {
@@ -58,19 +87,24 @@ void GameCycle::LateUpdate() {
 }
 
 void GameCycle::AttachToGameCycle(EInvokeMode mode, engine::Callback<> callBack) {
-    temp[mode].Add(std::move(callBack));
+    // A slot the driver does not run would never call it.
+    if (!Known(mode)) return;
+    temp[Index(mode)].push_back(std::make_shared<const engine::Callback<>>(std::move(callBack)));
 }
 
 void GameCycle::RemoveFromGameCycle(EInvokeMode mode, const engine::Callback<>& callBack) {
-    if (auto it = cycle.find(mode); it != cycle.end()) it->second.Remove(callBack);
-    if (auto it = temp.find(mode); it != temp.end()) it->second.Remove(callBack);
+    if (!Known(mode)) return;
+    RemoveLast(cycle[Index(mode)], callBack);
+    RemoveLast(temp[Index(mode)], callBack);
 }
 
 void GameCycle::Attach(EInvokeMode mode) {
-    engine::CallbackList<>& pending = temp[mode];
-    if (pending.Empty()) return;
-    cycle[mode].Append(pending);
-    pending.Clear();
+    Slot& pending = temp[Index(mode)];
+    if (pending.empty()) return;
+    Slot& active = cycle[Index(mode)];
+    active.insert(active.end(), std::make_move_iterator(pending.begin()),
+                  std::make_move_iterator(pending.end()));
+    pending.clear();
 }
 
 engine::Routine GameCycle::DelayAttach() {

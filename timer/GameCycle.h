@@ -4,8 +4,10 @@
 // a step on the logic clock becomes active at the end of the logic step it was added in (or that
 // followed), so it first runs in the next logic step.
 // The driver lives in the active scene as "GameCycleForTimer" and is destroyed with that scene.
+#include <array>
 #include <cstdint>
-#include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/Callback.h"
 #include "engine/Component.h"
@@ -47,8 +49,20 @@ class GameCycle : public engine::Behaviour {
     void Attach(EInvokeMode mode);
     void Invoke(EInvokeMode mode);
 
-    std::map<EInvokeMode, engine::CallbackList<>> cycle;
-    std::map<EInvokeMode, engine::CallbackList<>> temp;
+    // One slot's callbacks in order of addition. Shared, so that an invocation's snapshot (the
+    // callbacks present when it begins) copies handles, not the callbacks themselves.
+    using Slot = std::vector<std::shared_ptr<const engine::Callback<>>>;
+    static constexpr std::size_t kSlots = 4;
+    static std::size_t Index(EInvokeMode mode);
+    static bool Known(EInvokeMode mode);
+    // Removes the last callback equal to `callBack`.
+    static void RemoveLast(Slot& slot, const engine::Callback<>& callBack);
+
+    std::array<Slot, kSlots> cycle;
+    std::array<Slot, kSlots> temp;
+    // The snapshot buffers, reused; a nested invocation of a slot takes one of its own.
+    std::array<Slot, kSlots> snapshot_;
+    std::array<bool, kSlots> invoking_{};
 };
 
 }  // namespace MyTimer

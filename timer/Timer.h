@@ -172,8 +172,10 @@ class Timer : public engine::Object {
     // One step, called by the driver in every logic step (a real-time timer: every frame) while
     // the timer runs.
     void Update() {
-        auto alive = LifeToken();
         time_ += unscaled ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
+        // Nobody listens and the time has not run out: no callback can run, nothing else to do.
+        if (OnTick.Empty() && time_ < duration_) return;
+        auto alive = LifeToken();
         Raise(OnTick);
         if (alive.expired()) return;
         if (time_ >= duration_) {

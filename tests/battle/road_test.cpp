@@ -45,6 +45,37 @@ TEST(Road, DisplacementInSinglePrecisionTowardsTheOtherEnd) {
     EXPECT_EQ(r->CalcVec(Team::A, 0.02f, -2).x, -((10.0f / 20) * 0.02f) * 2.0f);
 }
 
+TEST(Road, TheLengthFollowsTheMarkersAndEveryParentAboveThem) {
+    Board b(1, 10);
+    Road* r = b.lane(1);
+    engine::Transform* lane = r->transform();
+    engine::Transform* right = lane->Find("RightStart");
+    ASSERT_NE(right, nullptr);
+    EXPECT_FLOAT_EQ(r->roadLength(), 10);
+    EXPECT_FLOAT_EQ(r->roadLength(), 10);  // asked again with nothing moved
+
+    right->SetLocalPosition({6, 0, 0});
+    EXPECT_FLOAT_EQ(r->roadLength(), 6);
+    lane->SetLocalScale({2, 1, 1});
+    EXPECT_FLOAT_EQ(r->roadLength(), 12);
+
+    // Under parents, deeper than any chain the lane keeps: a change at the top still counts.
+    engine::Transform* top = engine::GameObject::Create("Top")->transform();
+    engine::Transform* under = top;
+    for (int i = 0; i < 5; ++i) under = engine::GameObject::Create("Level", under)->transform();
+    lane->SetParent(under, false);
+    EXPECT_FLOAT_EQ(r->roadLength(), 12);
+    top->SetLocalScale({0.5f, 1, 1});
+    EXPECT_FLOAT_EQ(r->roadLength(), 6);
+    EXPECT_FLOAT_EQ(r->roadLength(), r->rightPos().x - r->leftPos().x);
+
+    // One level up: the chain is short enough to be kept, and a parent's move still counts.
+    lane->SetParent(top->GetChild(0), false);
+    EXPECT_FLOAT_EQ(r->roadLength(), 6);
+    top->SetLocalScale({3, 1, 1});
+    EXPECT_FLOAT_EQ(r->roadLength(), 36);
+}
+
 TEST(Road, PuttingAHorse) {
     Board b(1, 10);
     b.core->ifAI = true;  // no face-down horses here
