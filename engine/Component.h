@@ -113,6 +113,27 @@ class Behaviour : public Component {
     int executionOrder_ = 0;
 };
 
+// The kind tag of a class that has one (specialised next to each tagged class), so that looking
+// a component of that class up needs no dynamic_cast.
+template <typename T>
+struct KindTag {
+    static constexpr unsigned char value = 0;
+};
+template <>
+struct KindTag<Behaviour> {
+    static constexpr unsigned char value = Component::kBehaviour;
+};
+
+// The component as a T, or null.
+template <typename T>
+T* ComponentAs(Component* c) {
+    if constexpr (KindTag<T>::value != 0)
+        return c->Is(static_cast<Component::Kind>(KindTag<T>::value)) ? static_cast<T*>(c)
+                                                                      : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
 namespace detail {
 // True unless T's own declaration of the callback is Behaviour's empty one. An override that
 // cannot be seen from here (protected or private) counts as one.

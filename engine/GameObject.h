@@ -62,14 +62,14 @@ class GameObject final : public Object {
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyed()) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyed()) out.push_back(t);
         return out;
     }
     template <typename T>

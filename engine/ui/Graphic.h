@@ -18,6 +18,10 @@ class Graphic : public Behaviour {
     // Whether the pointer dispatcher can hit this element.
     bool raycastTarget = true;
 };
+template <>
+struct KindTag<Graphic> {
+    static constexpr unsigned char value = Component::kGraphic;
+};
 
 class Image : public Graphic {
   public:

@@ -42,5 +42,9 @@ class RectTransform : public Component {
         return const_cast<RectTransform*>(Of(static_cast<const GameObject&>(obj)));
     }
 };
+template <>
+struct KindTag<RectTransform> {
+    static constexpr unsigned char value = Component::kRectTransform;
+};
 
 }  // namespace engine
