@@ -56,7 +56,7 @@ engine::SpriteRenderer* Sprite(engine::GameObject* obj, const char* texture, int
 engine::GameObject* WorldCanvas(const char* name, engine::Transform* parent, Vec2 size, int order) {
     engine::GameObject* obj = engine::GameObject::Create(name, parent);
     obj->transform()->SetLocalScale({kCanvasScale, kCanvasScale, 1});
-    obj->AddComponent<engine::RectTransform>()->sizeDelta = size;
+    obj->AddComponent<engine::RectTransform>()->SetSizeDelta(size);
     auto* canvas = obj->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
     canvas->sortingOrder = order;
@@ -88,7 +88,7 @@ engine::GameObject* BuildMatchCode(engine::Transform* canvas, float rowY) {
     // touch target) at the right.
     engine::GameObject* plate =
         widgets::Rect("MatchCode", canvas, {0, 1}, {16, -16}, {640, 172}, {0, 1});
-    widgets::Picture(plate, "", widgets::kPlate)->raycastTarget = false;
+    widgets::Picture(plate, "", widgets::kPlate)->SetRaycastTarget(false);
     panel->plate = plate;
     widgets::Label(
         widgets::Rect("Caption", plate->transform(), {0, 1}, {24, -10}, {300, 50}, {0, 1}),
@@ -124,7 +124,7 @@ void BuildEndChoices(engine::SpriteRenderer* background, engine::Text* captionA,
 
     engine::GameObject* verdict =
         widgets::Rect("Verdict", canvas->transform(), {0.5f, 1}, {0, -24}, {480, 150}, {0.5f, 1});
-    widgets::Picture(verdict, "", widgets::kPlate)->raycastTarget = false;
+    widgets::Picture(verdict, "", widgets::kPlate)->SetRaycastTarget(false);
     choices->verdictBox = verdict;
     choices->verdict =
         widgets::Label(widgets::Fill("Text", verdict->transform()), "", 100, widgets::kGold);
@@ -133,9 +133,9 @@ void BuildEndChoices(engine::SpriteRenderer* background, engine::Text* captionA,
         widgets::Rect("Summary", canvas->transform(), kCentre, {0, -180}, {1300, 300});
     widgets::OpaquePanel(summary);
     choices->summaryBox = summary;
-    summary->GetComponent<engine::Image>()->raycastTarget = false;
+    summary->GetComponent<engine::Image>()->SetRaycastTarget(false);
     engine::GameObject* lines = widgets::Fill("Text", summary->transform());
-    lines->GetComponent<engine::RectTransform>()->sizeDelta = {-60, -30};
+    lines->GetComponent<engine::RectTransform>()->SetSizeDelta({-60, -30});
     choices->summary =
         widgets::Label(lines, "", 30, widgets::kPaper, engine::TextAnchor::MiddleLeft);
 

@@ -81,8 +81,8 @@ void BuildBoard() {
 
 engine::Transform* BuildMatchCanvas() {
     GameObject* canvasObj = GameObject::Create("UICanvas");
-    canvasObj->AddComponent<engine::RectTransform>()->sizeDelta = {engine::kScreenWidth,
-                                                                   engine::kScreenHeight};
+    canvasObj->AddComponent<engine::RectTransform>()->SetSizeDelta(
+        {engine::kScreenWidth, engine::kScreenHeight});
     canvasObj->AddComponent<engine::Canvas>();
     engine::Transform* canvas = canvasObj->transform();
 

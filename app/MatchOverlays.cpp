@@ -46,7 +46,7 @@ void BuildBanner() {
     GameObject* plate =
         widgets::Rect("TurnBanner", canvas->transform(), kTopLeft, {16, -16}, {540, 132}, {0, 1});
     banner->plate = widgets::Picture(plate, "", widgets::kPlate);
-    banner->plate->raycastTarget = false;
+    banner->plate->SetRaycastTarget(false);
     banner->who = widgets::Label(
         widgets::Rect("Who", plate->transform(), {0, 1}, {22, -8}, {500, 60}, {0, 1}), "", 44,
         widgets::kPaper, engine::TextAnchor::MiddleLeft);
@@ -55,7 +55,7 @@ void BuildBanner() {
         widgets::kPaper, engine::TextAnchor::MiddleLeft);
     GameObject* level =
         widgets::Rect("Level", canvas->transform(), {0, 0}, {16, 40}, {420, 80}, {0, 0});
-    widgets::Picture(level, "", widgets::kPlate)->raycastTarget = false;
+    widgets::Picture(level, "", widgets::kPlate)->SetRaycastTarget(false);
     banner->level =
         widgets::Label(widgets::Fill("Text", level->transform()), "", 36, widgets::kGold);
     level->SetActive(false);
@@ -191,12 +191,12 @@ void BuildShopHints() {
     hints->cards = [] { return ShopFront::Active().cards(); };
 
     GameObject* coins = widgets::Rect("Coins", panel, {0, 1}, {24, 0}, {400, 92}, {0, 0});
-    widgets::Picture(coins, "", widgets::kPlate)->raycastTarget = false;
+    widgets::Picture(coins, "", widgets::kPlate)->SetRaycastTarget(false);
     hints->coins =
         widgets::Label(widgets::Fill("Text", coins->transform()), "", 44, widgets::kGold);
 
     GameObject* message = widgets::Rect("Message", panel, {0.5f, 1}, {0, 0}, {560, 92}, {0.5f, 0});
-    widgets::Picture(message, "", widgets::kTeamBPlate)->raycastTarget = false;
+    widgets::Picture(message, "", widgets::kTeamBPlate)->SetRaycastTarget(false);
     hints->messageText =
         widgets::Label(widgets::Fill("Text", message->transform()), "", 44, widgets::kPaper);
     hints->message = message;

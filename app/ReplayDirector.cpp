@@ -57,7 +57,7 @@ void ReplayDirector::Begin(const MatchCodes::MatchCode& code) {
     engine::GameObject* canvas = widgets::OverlayCanvas("ReplayCanvas", 40, obj->transform());
     engine::GameObject* tag =
         widgets::Rect("Tag", canvas->transform(), {1, 0}, {-36, 24}, {200, 84}, {1, 0});
-    widgets::Picture(tag, "", widgets::kPlate)->raycastTarget = false;
+    widgets::Picture(tag, "", widgets::kPlate)->SetRaycastTarget(false);
     widgets::Label(widgets::Fill("Text", tag->transform()), "回放", 44, widgets::kGold);
     obj->AddComponent<ReplayDirector>()->code = code;
 }

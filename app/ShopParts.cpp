@@ -20,8 +20,8 @@ constexpr engine::Rgba kTooltipShade{0.17f, 0.15f, 0.22f, 1};
 
 Transform* ShopCanvas(const char* name) {
     GameObject* canvasObj = GameObject::Create(name);
-    canvasObj->AddComponent<engine::RectTransform>()->sizeDelta = {engine::kScreenWidth,
-                                                                   engine::kScreenHeight};
+    canvasObj->AddComponent<engine::RectTransform>()->SetSizeDelta(
+        {engine::kScreenWidth, engine::kScreenHeight});
     canvasObj->AddComponent<engine::Canvas>()->sortingOrder = 1;
     return canvasObj->transform();
 }
@@ -48,9 +48,9 @@ GameObject* CardFrame(std::string name, Transform* parent, engine::Vec2 anchor,
 
 void CardFace(GameObject* card, std::string price) {
     Picture(Rect("Icon", card->transform(), {0.5f, 1}, {0, -14}, {120, 120}, {0.5f, 1}), "")
-        ->raycastTarget = false;
+        ->SetRaycastTarget(false);
     GameObject* priceTag = Rect("Price", card->transform(), {1, 1}, {-4, -4}, {54, 54}, {1, 1});
-    Picture(priceTag, "Coin")->raycastTarget = false;
+    Picture(priceTag, "Coin")->SetRaycastTarget(false);
     Label(Rect("Text", priceTag->transform(), {0.5f, 0.5f}, {0, 0}, {54, 54}), price, 32, kInk);
 
     GameObject* bottom =
@@ -58,7 +58,7 @@ void CardFace(GameObject* card, std::string price) {
     // Damage and speed as on the board: white digits on their badges.
     auto number = [&](const char* name, float x) {
         GameObject* icon = Rect(name, bottom->transform(), {0.5f, 0.5f}, {x, 0}, {56, 56});
-        Picture(icon, name)->raycastTarget = false;
+        Picture(icon, name)->SetRaycastTarget(false);
         Label(Rect("Text", icon->transform(), {0.5f, 0.5f}, {0, 0}, {56, 56}), "", 36);
     };
     number("Damage", -38);
@@ -70,7 +70,7 @@ void CardFace(GameObject* card, std::string price) {
         Rect("DescriptionRoot", card->transform(), {0.5f, 1}, {0, 8}, {440, 240}, {0.5f, 0});
     GameObject* bg = Rect("DescBg", desc->transform(), {0.5f, 0.5f}, {0, 0}, {440, 240});
     // Darkened as the board's tooltip, so that the descriptions' coloured words read on it.
-    Picture(bg, "TooltipBox", kTooltipShade)->raycastTarget = false;
+    Picture(bg, "TooltipBox", kTooltipShade)->SetRaycastTarget(false);
     Label(Rect("DescText", bg->transform(), {0.5f, 0.5f}, {0, 0}, {400, 210}), "", 28,
           widgets::kPaper, engine::TextAnchor::UpperLeft);
     desc->SetActive(false);

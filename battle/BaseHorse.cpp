@@ -80,7 +80,7 @@ engine::GameObject* BuildBaseHorse(engine::Transform* parent) {
     auto* canvas = texts->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
     canvas->sortingOrder = 12;
-    texts->AddComponent<engine::RectTransform>()->sizeDelta = {100, 100};
+    texts->AddComponent<engine::RectTransform>()->SetSizeDelta({100, 100});
     AddLabel(texts->transform(), "DamageText", kDamagePos);
     AddLabel(texts->transform(), "SpeedText", kSpeedPos);
 

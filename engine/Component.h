@@ -24,14 +24,21 @@ class Component : public Object {
     template <typename T>
     T* GetComponent() const;
 
-    // Kinds the frame looks for every frame, set by the kind's own constructor so that neither
-    // attaching nor the per-frame walks need a dynamic_cast.
-    enum Kind : unsigned char {
+    // Kinds the frame looks for every frame, set by the kind's own constructor (the pointer
+    // handlers by AddComponent) so that neither attaching nor the per-frame walks need a
+    // dynamic_cast.
+    enum Kind : std::uint16_t {
         kBehaviour = 1,
         kGraphic = 2,
         kCanvas = 4,
         kCollider = 8,
-        kRectTransform = 16
+        kRectTransform = 16,
+        // The pointer event handlers (engine/ui/PointerEvents.h) it implements.
+        kPointerEnter = 32,
+        kPointerExit = 64,
+        kPointerClick = 128,
+        kPointerDown = 256,
+        kPointerUp = 512
     };
     bool Is(Kind k) const { return (kinds_ & k) != 0; }
 
@@ -54,7 +61,7 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class World;
-    unsigned char kinds_ = 0;
+    std::uint16_t kinds_ = 0;
     unsigned char callbacks_ = kFixedUpdate | kUpdate | kLateUpdate | kLogicStep;
     GameObject* gameObject_ = nullptr;
     std::uint64_t seq_ = 0;
@@ -112,27 +119,6 @@ class Behaviour : public Component {
     std::uint32_t routineEpoch_ = 0;
     int executionOrder_ = 0;
 };
-
-// The kind tag of a class that has one (specialised next to each tagged class), so that looking
-// a component of that class up needs no dynamic_cast.
-template <typename T>
-struct KindTag {
-    static constexpr unsigned char value = 0;
-};
-template <>
-struct KindTag<Behaviour> {
-    static constexpr unsigned char value = Component::kBehaviour;
-};
-
-// The component as a T, or null.
-template <typename T>
-T* ComponentAs(Component* c) {
-    if constexpr (KindTag<T>::value != 0)
-        return c->Is(static_cast<Component::Kind>(KindTag<T>::value)) ? static_cast<T*>(c)
-                                                                      : nullptr;
-    else
-        return dynamic_cast<T*>(c);
-}
 
 namespace detail {
 // True unless T's own declaration of the callback is Behaviour's empty one. An override that

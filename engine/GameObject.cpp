@@ -4,6 +4,10 @@
 
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDispatcher.h"
 
 namespace engine {
 
@@ -94,6 +98,7 @@ void GameObject::OnParentChanged() {
             for (Transform* c : t->children_) stack.push_back(c);
         }
     }
+    World::current().ui().CanvasesChanged();  // the canvases above it may be others
     RefreshActive();
 }
 
@@ -122,6 +127,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     raw->seq_ = w.NextSeq();
     components_.push_back(std::move(component));
     if (scene_) scene_->TouchLayout();
+    // What hit tests keep of the hierarchy.
+    if (raw->Is(Component::kGraphic) && static_cast<Graphic*>(raw)->raycastTarget())
+        w.ui().Track(static_cast<Graphic*>(raw));
+    if (raw->Is(Component::kCanvas)) w.ui().CanvasesChanged();
+    if (raw->Is(Component::kRectTransform)) transform_.Moved();
     w.Register(raw);
     if (activeInHierarchy_) w.AwakeNowOrLater(raw);
 }
@@ -134,6 +144,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (Scene* s = gameObject()->scene()) s->TouchLayout();
+    if (Is(kCanvas)) World::current().ui().CanvasesChanged();
     if (!awoken_ || !gameObject()->activeInHierarchy()) return;
     if (enabled) World::current().OnEnabled();
     if (enabled && !enableNotified_) {

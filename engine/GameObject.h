@@ -10,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Transform.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace engine {
 
@@ -56,20 +57,21 @@ class GameObject final : public Object {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         static_cast<Component*>(raw)->callbacks_ = detail::CallbacksOf<T>();
+        static_cast<Component*>(raw)->kinds_ |= HandlerKindsOf<T>();
         Attach(std::move(owned));
         return raw;
     }
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyed()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyed()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
         return out;
     }
     template <typename T>
@@ -90,6 +92,16 @@ class GameObject final : public Object {
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   private:
+    // The pointer handlers T implements, as kind bits.
+    template <typename T>
+    static constexpr std::uint16_t HandlerKindsOf() {
+        return static_cast<std::uint16_t>(
+            (std::is_base_of_v<IPointerEnterHandler, T> ? Component::kPointerEnter : 0) |
+            (std::is_base_of_v<IPointerExitHandler, T> ? Component::kPointerExit : 0) |
+            (std::is_base_of_v<IPointerClickHandler, T> ? Component::kPointerClick : 0) |
+            (std::is_base_of_v<IPointerDownHandler, T> ? Component::kPointerDown : 0) |
+            (std::is_base_of_v<IPointerUpHandler, T> ? Component::kPointerUp : 0));
+    }
     friend class Transform;
     friend class Scene;
     friend class World;

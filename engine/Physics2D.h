@@ -13,10 +13,6 @@ class Collider2D : public Behaviour {
     int queryOrder = 0;
     virtual bool OverlapPoint(Vec2 world) const = 0;
 };
-template <>
-struct KindTag<Collider2D> {
-    static constexpr unsigned char value = Component::kCollider;
-};
 
 class BoxCollider2D : public Collider2D {
   public:

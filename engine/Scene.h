@@ -30,9 +30,18 @@ class Scene {
     // turn or scaling of a transform the last hit test marked (the chains from the scene root
     // to every live raycast target, and the camera's).
     std::uint64_t layoutStamp() const { return layoutStamp_; }
-    void TouchLayout() { ++layoutStamp_; }
-    // A new hit-test marking: the transforms marked before no longer count.
-    std::uint64_t NextHitMarking() { return ++hitMarking_; }
+    void TouchLayout() {
+        ++layoutStamp_;
+        ++structureStamp_;
+    }
+    // Only a marked transform moved: the set of objects and components is the same.
+    void TouchPlacement() { ++layoutStamp_; }
+    // Grows with layoutStamp except for moves: the set of objects, components, parents,
+    // sibling order, active and enabled flags may have changed.
+    std::uint64_t structureStamp() const { return structureStamp_; }
+    // A new hit-test marking: the transforms marked before no longer count. Markings are unique
+    // on the thread, so a transform that moved here from another scene is never taken as marked.
+    std::uint64_t NextHitMarking() { return hitMarking_ = Transform::NextStamp(); }
     std::uint64_t hitMarking() const { return hitMarking_; }
 
   private:
@@ -47,7 +56,8 @@ class Scene {
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::uint64_t layoutStamp_ = 0;
-    std::uint64_t hitMarking_ = 1;
+    std::uint64_t structureStamp_ = 0;
+    std::uint64_t hitMarking_ = Transform::NextStamp();
 };
 
 }  // namespace engine

@@ -43,9 +43,31 @@ Vec3 Unapply(const Transform& t, Vec3 p) {
 }
 }  // namespace
 
+namespace {
+// One counter per thread: a world and its objects live on one thread, and the stamps are only
+// ever compared with each other, so worlds sharing a thread do not disturb one another.
+thread_local std::uint64_t changeCounter = 0;
+}  // namespace
+
+std::uint64_t Transform::NextStamp() {
+    return ++changeCounter;
+}
+
+std::uint64_t Transform::LatestStamp() {
+    return changeCounter;
+}
+
+void Transform::FindChainForHitTest(std::uint64_t marking) const {
+    bool above = false;
+    const std::uint64_t parentChanged = parent_ ? parent_->MarkChainForHitTest(marking, above) : 0;
+    hitMarking_ = marking;
+    chainChangedAt_ = std::max(stamp_, parentChanged);
+    chainDestroyed_ = above || gameObject_->destroyed();
+}
+
 void Transform::Moved() {
     stamp_ = NextStamp();
-    if (Scene* s = gameObject_->scene(); s && hitMarking_ == s->hitMarking()) s->TouchLayout();
+    if (Scene* s = gameObject_->scene(); s && hitMarking_ == s->hitMarking()) s->TouchPlacement();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -103,7 +125,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float v, float d) { return d == 0 ? v : v / d; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
-    stamp_ = NextStamp();
+    stamp_ = NextStamp();  // a new chain of parents above it
     gameObject_->OnParentChanged();
 }
 
@@ -117,7 +139,10 @@ void Transform::SetAsFirstSibling() {
     if (!parent_) return;
     auto& sib = parent_->children_;
     auto it = std::find(sib.begin(), sib.end(), this);
-    if (it != sib.end()) std::rotate(sib.begin(), it, it + 1);
+    if (it == sib.end() || it == sib.begin()) return;
+    std::rotate(sib.begin(), it, it + 1);
+    // The drawing order changed, so may what lies on top under the pointer.
+    if (Scene* s = gameObject_->scene()) s->TouchLayout();
 }
 
 Transform* Transform::root() {

@@ -65,24 +65,35 @@ class Transform : public Object {
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
 
-    // Renewed whenever the local placement or the parent changes, and never repeated on this
-    // thread (a new transform takes a fresh one): a world value computed from a chain of
-    // transforms still holds while each of them keeps its stamp.
-    std::uint64_t stamp() const { return stamp_; }
+    // Marks the chain from here up to the root as one a hit test depends on, for the scene's
+    // marking of this pass (see Scene::layoutStamp), and returns the latest stamp on it (see
+    // stamp); `destroyed` tells whether an object on it is marked for destruction. A transform
+    // already marked in this pass answers from what it found then: a change of it since would
+    // have moved the layout stamp, and so started another pass.
+    std::uint64_t MarkChainForHitTest(std::uint64_t marking, bool& destroyed) const {
+        if (hitMarking_ != marking) FindChainForHitTest(marking);
+        destroyed = chainDestroyed_;
+        return chainChangedAt_;
+    }
 
-    // Marks this transform as one a hit test depends on (see Scene::layoutStamp).
-    void MarkForHitTest(std::uint64_t marking) const { hitMarking_ = marking; }
-    bool MarkedForHitTest(std::uint64_t marking) const { return hitMarking_ == marking; }
+    // Renewed whenever the local placement or the parent changes (or the rectangle on its
+    // object), and never repeated on this thread (a new transform takes a fresh one): a world
+    // value computed from a chain of transforms still holds while each of them keeps its stamp.
+    std::uint64_t stamp() const { return stamp_; }
+    // The stamp given last on this thread (every later change takes a greater one).
+    static std::uint64_t LatestStamp();
+    // A fresh stamp (scenes take their hit-test markings from the same counter, so that no two
+    // markings on a thread are equal).
+    static std::uint64_t NextStamp();
+    // Something on this object that places it changed (its rectangle): counts as a move.
+    void PlacementChanged() { Moved(); }
 
   private:
     friend class GameObject;
     friend class World;
+    void FindChainForHitTest(std::uint64_t marking) const;
     // Renews the stamp; tells the scene when a marked transform moved.
     void Moved();
-    static std::uint64_t NextStamp() {
-        static thread_local std::uint64_t last = 0;
-        return ++last;
-    }
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -91,6 +102,8 @@ class Transform : public Object {
     float localRotation_ = 0;
     std::uint64_t stamp_;
     mutable std::uint64_t hitMarking_ = 0;
+    mutable std::uint64_t chainChangedAt_ = 0;  // as found for hitMarking_
+    mutable bool chainDestroyed_ = false;
 };
 
 }  // namespace engine

@@ -239,6 +239,8 @@ void World::MarkForDestroy(Component* component) {
     if (component->destroyed_) return;
     component->destroyed_ = true;
     if (Scene* s = component->gameObject()->scene()) s->TouchLayout();
+    if (component->Is(Component::kCanvas)) ui_->CanvasesChanged();
+    if (component->Is(Component::kRectTransform)) component->transform()->Moved();
     destroyComponentQueue_.push_back(Ref<Component>(component));
 }
 

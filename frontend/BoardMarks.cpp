@@ -618,15 +618,15 @@ engine::GameObject* BoardMarks::FloatingText(const std::string& text, engine::Ve
     canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
     canvas->sortingOrder = kPopOrder;
     auto* rt = obj->GetComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-    rt->pivot = {0.5f, 0.5f};
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
     const bool number = kind == Effect::Kind::NumberText;
-    rt->sizeDelta = number ? kNumberPopSize : kPopSize;
+    rt->SetSizeDelta(number ? kNumberPopSize : kPopSize);
     obj->transform()->SetLocalScale({kCanvasScale, kCanvasScale, 1});
     obj->transform()->SetPosition(at);
     engine::Image* plate =
         widgets::Picture(widgets::Fill("Plate", obj->transform()), "", {0.13f, 0.11f, 0.18f, 0.9f});
-    plate->raycastTarget = false;
+    plate->SetRaycastTarget(false);
     engine::Text* label = widgets::Label(widgets::Fill("Text", obj->transform()), text,
                                          number ? kNumberPopFont : kPopFont, colour);
     effects_.push_back({kind, obj, nullptr, 0, kPopSeconds, at, {}, nullptr, plate, label});

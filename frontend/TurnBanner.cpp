@@ -22,8 +22,9 @@ void TurnBanner::Refresh() {
     if (engine::Image* p = plate.get()) {
         // One line needs only the upper part of the plate.
         if (auto* rt = p->GetComponent<engine::RectTransform>()) {
-            if (fullHeight_ == 0) fullHeight_ = rt->sizeDelta.y;
-            rt->sizeDelta.y = whoText.empty() ? fullHeight_ * kOneLineShare : fullHeight_;
+            if (fullHeight_ == 0) fullHeight_ = rt->sizeDelta().y;
+            rt->SetSizeDelta(
+                {rt->sizeDelta().x, whoText.empty() ? fullHeight_ * kOneLineShare : fullHeight_});
         }
     }
     if (engine::Image* p = plate.get())

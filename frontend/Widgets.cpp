@@ -10,8 +10,8 @@ engine::GameObject* OverlayCanvas(const std::string& name, int sortingOrder,
                                   engine::Transform* parent) {
     engine::GameObject* obj = engine::GameObject::Create(name, parent);
     auto* rt = obj->AddComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->sizeDelta = {engine::kScreenWidth, engine::kScreenHeight};
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetSizeDelta({engine::kScreenWidth, engine::kScreenHeight});
     obj->transform()->SetLocalPosition({engine::kScreenWidth / 2, engine::kScreenHeight / 2, 0});
     auto* canvas = obj->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceOverlay;

@@ -28,7 +28,7 @@ engine::GameObject* BuildBox(engine::Transform* parent) {
     world.BeginBuild();
     engine::GameObject* canvasObj = engine::GameObject::Create(HorseDesc::kTemplateName, parent);
     canvasObj->transform()->SetLocalScale({kCanvasScale, kCanvasScale, 1});
-    canvasObj->AddComponent<engine::RectTransform>()->sizeDelta = {0, 0};
+    canvasObj->AddComponent<engine::RectTransform>()->SetSizeDelta({0, 0});
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
     canvas->sortingOrder = kBoxSortingOrder;
@@ -41,11 +41,11 @@ engine::GameObject* BuildBox(engine::Transform* parent) {
     image->texture = engine::Resources::LoadTexture("TooltipBox");
     // The light box darkened, so that the descriptions' coloured words stand out.
     image->color = {0.17f, 0.15f, 0.22f, 1};
-    image->raycastTarget = false;
+    image->SetRaycastTarget(false);
     engine::GameObject* label = engine::GameObject::Create("Text", bg->transform());
     auto* rt = label->AddComponent<engine::RectTransform>();
     rt->Stretch();
-    rt->sizeDelta = {-44, -36};
+    rt->SetSizeDelta({-44, -36});
     auto* text = label->AddComponent<engine::Text>();
     text->fontSize = 20;
     text->color = {1, 0.97f, 0.9f, 1};
@@ -112,14 +112,14 @@ void HorseDesc::EnableDesc() {
     Horse* h = horse.get();
     engine::RectTransform* box = root.get();
     if (!h || !box || h->ifHiding) return;
-    if (h->horseTeam == Team::B && box->pivot != engine::Vec2{1, 0.5f}) {
+    if (h->horseTeam == Team::B && box->pivot() != engine::Vec2{1, 0.5f}) {
         // Children keep their local placement when a rectangle changes: place them again
         // against the moved rectangle, as they were anchored.
         std::vector<std::pair<engine::RectTransform*, engine::Vec2>> children;
         for (engine::Transform* c : box->transform()->children())
             if (auto* rt = c->gameObject()->GetComponent<engine::RectTransform>())
                 children.emplace_back(rt, rt->anchoredPosition());
-        box->pivot = {1, 0.5f};
+        box->SetPivot({1, 0.5f});
         for (auto& [rt, pos] : children) rt->SetAnchoredPosition(pos);
     }
     engine::Vec3 at = transform()->position();

@@ -45,8 +45,8 @@ class PointerPass {
         std::vector<engine::Graphic*> graphics;
         if (panel) panel->gameObject()->GetComponentsInChildren(graphics, true);
         for (engine::Graphic* g : graphics)
-            if (g->raycastTarget) {
-                g->raycastTarget = false;
+            if (g->raycastTarget()) {
+                g->SetRaycastTarget(false);
                 passed_.emplace_back(g);
             }
     }
@@ -54,7 +54,7 @@ class PointerPass {
     PointerPass& operator=(const PointerPass&) = delete;
     ~PointerPass() {
         for (auto& g : passed_)
-            if (auto* graphic = g.get()) graphic->raycastTarget = true;
+            if (auto* graphic = g.get()) graphic->SetRaycastTarget(true);
     }
 
   private:

@@ -49,13 +49,14 @@ bool CoversScreen(const render::Quad& q) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontChoice font)
-    : renderer_(renderer), textures_(renderer), fonts_(std::move(font)) {
+    : renderer_(renderer), textures_(renderer), fonts_(std::move(font)), plains_(renderer) {
     // The software renderer stretches a scaled picture anew in every frame, and mirrors it
     // through a slow path that misplaces it on a letterboxed output: it draws copies made at the
     // drawn size instead. A GPU scales and mirrors for free.
     SDL_RendererInfo info{};
     sizedCopies_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
                    std::string_view(info.name) == "software";
+    copiesPossible_ = sizedCopies_;
     textures_.SetReadable(sizedCopies_);
     // A window without alpha (the usual X11 one) takes opaque pictures fastest in its own format.
     if (SDL_Window* window = SDL_RenderGetWindow(renderer); window && sizedCopies_) {
@@ -79,6 +80,12 @@ void SceneRenderer::RenderQuad(const render::Quad& q) {
     const SDL_Color col = ToColor(q.color);
     const bool opaque = q.opaque;
     if (!texture) {
+        const bool upright =
+            c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+        if (sizedCopies_ && upright &&
+            plains_.Draw(std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y),
+                         std::max(c[0].x, c[1].x), std::max(c[0].y, c[3].y), col, scaleX_, scaleY_))
+            return;
         // A plain rectangle takes the renderer's blend mode: none where it is opaque.
         SDL_SetRenderDrawBlendMode(renderer_,
                                    col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -239,6 +246,7 @@ void SceneRenderer::Render() {
     for (std::size_t i = first; i < quads.size(); ++i)
         if (OnScreen(quads[i])) RenderQuad(quads[i]);
     textures_.FrameDrawn();
+    plains_.FrameDrawn();
     rendered_ = true;
 }
 

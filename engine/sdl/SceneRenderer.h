@@ -13,6 +13,7 @@
 #include "engine/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/sdl/FontLocator.h"
+#include "engine/sdl/PlainFills.h"
 #include "engine/sdl/TextRenderer.h"
 #include "engine/sdl/TextureCache.h"
 
@@ -46,6 +47,9 @@ class SceneRenderer : private render::DrawBackend {
     // The draw list of the last frame worked out (for tests that look at what was drawn).
     const render::DrawList& list() const { return builder_.list(); }
     TextureCache& textures() { return textures_; }
+    // Off: every picture and plain rectangle is drawn as SDL draws it (to compare against; on by
+    // default with the software renderer, which is the only one it can be on for).
+    void SetCopies(bool on) { sizedCopies_ = on && copiesPossible_; }
     // How many label pictures have been rasterised so far, and how many are cached now.
     std::size_t labelsRasterised() const { return labelsRasterised_; }
     std::size_t labelsCached() const { return labels_.size(); }
@@ -71,6 +75,7 @@ class SceneRenderer : private render::DrawBackend {
     SDL_Renderer* renderer_;
     TextureCache textures_;
     FontSet fonts_;
+    PlainFills plains_;  // upright plain rectangles, on the software renderer
     std::map<const Text*, LabelPicture> labels_;
     std::size_t labelsRasterised_ = 0;
     long frame_ = 0;
@@ -81,6 +86,7 @@ class SceneRenderer : private render::DrawBackend {
     bool rendered_ = false;
     bool noBars_ = false;  // the output has the logical screen's shape
     bool preload_ = false;
+    bool copiesPossible_ = false;
     bool sizedCopies_ = false;       // upright pictures are drawn from copies at drawn size
     bool toWindow_ = false;          // drawing into the window itself, not a texture
     float scaleX_ = 1, scaleY_ = 1;  // output pixels per logical pixel, as the renderer scales

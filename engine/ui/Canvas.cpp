@@ -28,9 +28,9 @@ void Canvas::Awake() {
     std::vector<std::pair<RectTransform*, Vec2>> placed;
     CollectRects(transform(), placed);
 
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = {kScreenWidth, kScreenHeight};
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({kScreenWidth, kScreenHeight});
     if (!transform()->parent()) {
         transform()->SetLocalPosition({kScreenWidth / 2, kScreenHeight / 2, 0});
         transform()->SetLocalRotation(0);

@@ -17,9 +17,5 @@ class Canvas : public Behaviour {
     // The canvas an element belongs to (nearest ancestor canvas), or nullptr.
     static Canvas* Of(const GameObject* element);
 };
-template <>
-struct KindTag<Canvas> {
-    static constexpr unsigned char value = Component::kCanvas;
-};
 
 }  // namespace engine

@@ -2,7 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/World.h"
+#include "engine/ui/UiDispatcher.h"
+
 namespace engine {
+
+void Graphic::SetRaycastTarget(bool on) {
+    if (on == raycastTarget_) return;
+    raycastTarget_ = on;
+    // Graphics made as targets are listed when attached; this lists one switched on later, or
+    // has one switched off dropped.
+    if (gameObject()) World::current().ui().Track(this);
+}
 
 void Text::SetText(std::string text) {
     if (text == text_) return;

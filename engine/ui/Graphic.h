@@ -15,12 +15,17 @@ class Graphic : public Behaviour {
   public:
     Graphic() { AddKind(kGraphic); }
     Rgba color{};
-    // Whether the pointer dispatcher can hit this element.
-    bool raycastTarget = true;
-};
-template <>
-struct KindTag<Graphic> {
-    static constexpr unsigned char value = Component::kGraphic;
+    // Whether the pointer dispatcher can hit this element (on by default, off for text). A
+    // change counts from the next hit test.
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool on);
+
+  protected:
+    bool raycastTarget_ = true;
+
+  private:
+    friend class RaycastTargets;
+    bool listed_ = false;  // in its world's list of raycast targets
 };
 
 class Image : public Graphic {
@@ -44,7 +49,7 @@ enum class TextAnchor {
 // A text label. With richText the tags <align=…>, <size=N>, <size=N%>, <color=…> are honoured.
 class Text : public Graphic {
   public:
-    Text() { raycastTarget = false; }
+    Text() { raycastTarget_ = false; }
     const std::string& text() const { return text_; }
     void SetText(std::string text);
     float fontSize = 36;

@@ -16,7 +16,8 @@ ParentFrame FrameOf(const RectTransform& rt) {
     const RectTransform* prt = RectTransform::Of(*parent->gameObject());
     if (!prt) return {};
     Vec2 s = prt->size();
-    return {s, {-prt->pivot.x * s.x, -prt->pivot.y * s.y}};
+    const Vec2 pivot = prt->pivot();
+    return {s, {-pivot.x * s.x, -pivot.y * s.y}};
 }
 
 float Lerp(float a, float b, float t) {
@@ -25,8 +26,9 @@ float Lerp(float a, float b, float t) {
 
 // Where the pivot sits in the parent's local space when the anchored position is zero.
 Vec2 AnchorReference(const RectTransform& rt, const ParentFrame& f) {
-    return {f.rectMin.x + f.size.x * Lerp(rt.anchorMin.x, rt.anchorMax.x, rt.pivot.x),
-            f.rectMin.y + f.size.y * Lerp(rt.anchorMin.y, rt.anchorMax.y, rt.pivot.y)};
+    const Vec2 min = rt.anchorMin(), max = rt.anchorMax(), pivot = rt.pivot();
+    return {f.rectMin.x + f.size.x * Lerp(min.x, max.x, pivot.x),
+            f.rectMin.y + f.size.y * Lerp(min.y, max.y, pivot.y)};
 }
 }  // namespace
 
@@ -58,13 +60,44 @@ void RectTransform::MoveAnchoredPosition(Vec2 offset) {
 
 Vec2 RectTransform::size() const {
     Vec2 ps = FrameOf(*this).size;
-    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-            ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+            ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 Rect RectTransform::rect() const {
     Vec2 s = size();
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+void RectTransform::Changed() {
+    // Before the component is attached there is no transform to tell.
+    if (gameObject()) transform()->PlacementChanged();
+}
+
+void RectTransform::SetAnchorMin(Vec2 a) {
+    anchorMin_ = a;
+    Changed();
+}
+
+void RectTransform::SetAnchorMax(Vec2 a) {
+    anchorMax_ = a;
+    Changed();
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Changed();
+}
+
+void RectTransform::SetPivot(Vec2 p) {
+    pivot_ = p;
+    Changed();
+}
+
+void RectTransform::SetSizeDelta(Vec2 s) {
+    sizeDelta_ = s;
+    Changed();
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {
@@ -83,18 +116,18 @@ bool RectTransform::ContainsWorldPoint(Vec2 p) const {
 }
 
 RectTransform* RectTransform::Set(Vec2 anchor, Vec2 position, Vec2 delta, Vec2 newPivot) {
-    anchorMin = anchorMax = anchor;
-    pivot = newPivot;
-    sizeDelta = delta;
-    SetAnchoredPosition(position);
+    anchorMin_ = anchorMax_ = anchor;
+    pivot_ = newPivot;
+    sizeDelta_ = delta;
+    SetAnchoredPosition(position);  // tells the transform
     return this;
 }
 
 RectTransform* RectTransform::Stretch() {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    sizeDelta = {0, 0};
-    SetAnchoredPosition({0, 0});
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    sizeDelta_ = {0, 0};
+    SetAnchoredPosition({0, 0});  // tells the transform
     return this;
 }
 

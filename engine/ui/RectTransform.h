@@ -1,7 +1,9 @@
 #pragma once
 // The rectangle of a UI element relative to its parent's rectangle: anchors, pivot, size.
 // The anchored position is read from and written to the Transform's local position, so code
-// that moves the object directly and code that sets the anchored position agree.
+// that moves the object directly and code that sets the anchored position agree. Anchors, pivot
+// and size are set through setters that count as a move of the transform, so that hit tests
+// and their caches see a widget that grows or shrinks under a still pointer.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -12,10 +14,15 @@ class GameObject;
 class RectTransform : public Component {
   public:
     RectTransform() { AddKind(kRectTransform); }
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100, 100};
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vec2 a);
+    void SetAnchorMax(Vec2 a);
+    void SetAnchors(Vec2 min, Vec2 max);
+    void SetPivot(Vec2 p);
+    void SetSizeDelta(Vec2 s);
 
     Vec2 anchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);
@@ -41,10 +48,13 @@ class RectTransform : public Component {
     static RectTransform* Of(GameObject& obj) {
         return const_cast<RectTransform*>(Of(static_cast<const GameObject&>(obj)));
     }
-};
-template <>
-struct KindTag<RectTransform> {
-    static constexpr unsigned char value = Component::kRectTransform;
+
+  private:
+    void Changed();
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 sizeDelta_{100, 100};
 };
 
 }  // namespace engine

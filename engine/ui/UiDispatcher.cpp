@@ -1,6 +1,5 @@
 #include "engine/ui/UiDispatcher.h"
 
-#include <tuple>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -19,159 +18,106 @@ namespace {
 // object.
 bool Receives(const Component* c) {
     if (c->destroyed()) return false;
-    if (auto* b = dynamic_cast<const Behaviour*>(c)) return b->isActiveAndEnabled();
+    if (c->Is(Component::kBehaviour)) return static_cast<const Behaviour*>(c)->isActiveAndEnabled();
     return c->gameObject()->activeInHierarchy();
 }
 
-template <typename... Handlers>
+template <Component::Kind... Kinds>
 bool HandlesAny(const GameObject* obj) {
     for (const auto& c : obj->components())
-        if (((dynamic_cast<Handlers*>(c.get()) != nullptr) || ...) && Receives(c.get()))
-            return true;
+        if ((c->Is(Kinds) || ...) && Receives(c.get())) return true;
     return false;
 }
 
 // The element itself or its nearest ancestor with a component implementing one of the handlers.
-template <typename... Handlers>
+template <Component::Kind... Kinds>
 GameObject* HandlerObject(GameObject* element) {
     for (Transform* t = element ? element->transform() : nullptr; t; t = t->parent())
-        if (HandlesAny<Handlers...>(t->gameObject())) return t->gameObject();
+        if (HandlesAny<Kinds...>(t->gameObject())) return t->gameObject();
     return nullptr;
 }
 
-template <typename Handler, typename Fn>
+template <typename Handler, Component::Kind kind, typename Fn>
 void Send(GameObject* obj, Fn&& fn) {
     if (!obj) return;
     // Collected first: a handler may add components to the object.
     std::vector<Handler*> targets;
     for (const auto& c : obj->components())
-        if (auto* h = dynamic_cast<Handler*>(c.get()); h && Receives(c.get())) targets.push_back(h);
+        if (c->Is(kind) && Receives(c.get()))
+            if (auto* h = dynamic_cast<Handler*>(c.get())) targets.push_back(h);
     for (Handler* h : targets) fn(*h);
-}
-
-// The drawing order of one element: overlay above world space, then the canvas sorting order,
-// then the position in the depth-first walk of the hierarchy.
-using DrawKey = std::tuple<int, int, std::size_t>;
-
-class RaycastWalk {
-  public:
-    // With `mark`, every live raycast target's chain up to its scene root is marked for the
-    // layout stamp (the mark does not depend on the point).
-    RaycastWalk(Vec2 screen, bool mark) : screen_(screen), mark_(mark) {}
-
-    void Visit(GameObject* obj, const Canvas* nearest, const Canvas* outer) {
-        if (!obj->activeInHierarchy() || obj->destroyed()) return;
-        for (const auto& comp : obj->components()) {
-            if (!comp->Is(Component::kCanvas) || comp->destroyed()) continue;
-            auto* c = static_cast<Canvas*>(comp.get());
-            if (!c->enabled()) return;  // a disabled canvas hides its whole tree
-            nearest = c;
-            if (!outer) outer = c;
-            break;
-        }
-        for (const auto& comp : obj->components()) {
-            if (!comp->Is(Component::kGraphic) || comp->destroyed()) continue;
-            auto* g = static_cast<Graphic*>(comp.get());
-            std::size_t order = ++seq_;
-            if (!outer || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
-            if (mark_) MarkChain(g->transform());
-            const bool overlay = outer->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
-            if (!Hits(*g, overlay)) continue;
-            DrawKey key{overlay ? 1 : 0, nearest->sortingOrder, order};
-            if (!best_ || key > bestKey_) {
-                best_ = g;
-                bestKey_ = key;
-            }
-        }
-        for (Transform* child : obj->transform()->children())
-            Visit(child->gameObject(), nearest, outer);
-    }
-
-    Graphic* best() const { return best_; }
-
-    static void MarkChain(const Transform* t) {
-        for (; t; t = t->parent()) {
-            const std::uint64_t marking = t->gameObject()->scene()->hitMarking();
-            if (t->MarkedForHitTest(marking)) return;
-            t->MarkForHitTest(marking);
-        }
-    }
-
-  private:
-    bool Hits(const Graphic& g, bool overlay) const {
-        const RectTransform* rt = RectTransform::Of(*g.gameObject());
-        if (!rt) return false;
-        const Transform* t = g.transform();
-        Vec3 scale = t->lossyScale();
-        if (scale.x == 0 || scale.y == 0) return false;
-        float z = t->position().z;
-        Vec3 world{screen_.x, screen_.y, z};
-        if (!overlay) {
-            // World-space canvases: the screen point at the element's depth in front of the camera.
-            if (!camera_) camera_ = Camera::main();  // the same for the whole walk
-            const Camera* cam = camera_;
-            world = cam->ScreenToWorldPoint({screen_.x, screen_.y, z - cam->position().z});
-        }
-        return rt->rect().Contains(t->InverseTransformPoint(world).xy());
-    }
-
-    Vec2 screen_;
-    bool mark_;
-    std::size_t seq_ = 0;
-    mutable const Camera* camera_ = nullptr;
-    Graphic* best_ = nullptr;
-    DrawKey bestKey_{};
-};
-
-Graphic* Walk(World& world, Vec2 screen, bool mark) {
-    RaycastWalk walk(screen, mark);
-    for (Scene* scene : {world.activeScene(), world.keptScene()}) {
-        if (!scene) continue;
-        for (GameObject* root : scene->RootObjects()) walk.Visit(root, nullptr, nullptr);
-    }
-    return walk.best();
 }
 
 }  // namespace
 
-Graphic* UiDispatcher::Raycast(World& world, Vec2 screen) const {
-    return Walk(world, screen, false);
-}
-
-void UiDispatcher::Process(World& world, const InputState& input) {
+UiDispatcher::Key UiDispatcher::KeyOf(World& world, Vec2 pointer) {
     Scene* active = world.activeScene();
     Scene* kept = world.keptScene();
-    const Key key{active, world.sceneSwitches(), active ? active->layoutStamp() : 0,
-                  kept ? kept->layoutStamp() : 0, input.pointer};
-    // Nothing the answer depends on has changed, and there is no press or release to send.
-    if (tested_ && key == last_ && !input.pointerDown && !input.pointerUp) return;
-    last_ = key;
-    tested_ = true;
-    ++hitTests_;
-    for (Scene* s : {active, kept})
+    Key key;
+    key.layout = {active, world.sceneSwitches(), active ? active->layoutStamp() : 0,
+                  kept ? kept->layoutStamp() : 0};
+    key.structure = {active, world.sceneSwitches(), active ? active->structureStamp() : 0,
+                     kept ? kept->structureStamp() : 0};
+    key.pointer = pointer;
+    return key;
+}
+
+void UiDispatcher::BeginPass(World& world, const Stamps& layout) {
+    if (passed_ && layout == passStamps_) return;
+    passed_ = true;
+    passStamps_ = layout;
+    for (Scene* s : {world.activeScene(), world.keptScene()})
         if (s) s->NextHitMarking();
     // World-space canvases are hit through the camera.
     const Camera* cam = Camera::main();
-    if (cam && cam->gameObject()) RaycastWalk::MarkChain(cam->transform());
-    Graphic* top = Walk(world, input.pointer, true);
+    if (cam && cam->gameObject()) {
+        bool destroyed = false;
+        cam->transform()->MarkChainForHitTest(cam->gameObject()->scene()->hitMarking(), destroyed);
+    }
+    targets_.NewPass();
+}
+
+Graphic* UiDispatcher::Raycast(World& world, Vec2 screen) {
+    BeginPass(world, KeyOf(world, screen).layout);
+    return targets_.Raycast(world, screen);
+}
+
+void UiDispatcher::Process(World& world, const InputState& input) {
+    const Key key = KeyOf(world, input.pointer);
+    const bool press = input.pointerDown || input.pointerUp;
+    // Nothing the answer depends on has changed, and there is no press or release to send.
+    if (tested_ && key == last_ && !press) return;
+    const bool placementOnly =
+        tested_ && !press && key.pointer == last_.pointer && key.structure == last_.structure;
+    last_ = key;
+    tested_ = true;
+    BeginPass(world, key.layout);
+    // Only transforms moved: unless one of them took a target over or off the pointer, the
+    // answer stands.
+    if (placementOnly && !targets_.Refresh(world, input.pointer)) return;
+    ++hitTests_;
+    Graphic* top = targets_.Raycast(world, input.pointer);
     GameObject* element = top ? top->gameObject() : nullptr;
     PointerEventData e{input.pointer, element};
 
     // Checked every frame, not only on pointer moves: widgets appear, vanish and move too.
-    GameObject* over = HandlerObject<IPointerEnterHandler, IPointerExitHandler>(element);
+    GameObject* over = HandlerObject<Component::kPointerEnter, Component::kPointerExit>(element);
     if (over != hovered_.get()) {
         GameObject* previous = hovered_.get();
         hovered_ = over;
-        Send<IPointerExitHandler>(previous, [&](auto& h) { h.OnPointerExit(e); });
-        Send<IPointerEnterHandler>(over, [&](auto& h) { h.OnPointerEnter(e); });
+        Send<IPointerExitHandler, Component::kPointerExit>(previous,
+                                                           [&](auto& h) { h.OnPointerExit(e); });
+        Send<IPointerEnterHandler, Component::kPointerEnter>(over,
+                                                             [&](auto& h) { h.OnPointerEnter(e); });
     }
 
     if (input.pointerDown) {
-        GameObject* target = HandlerObject<IPointerDownHandler>(element);
-        if (!target) target = HandlerObject<IPointerClickHandler>(element);
+        GameObject* target = HandlerObject<Component::kPointerDown>(element);
+        if (!target) target = HandlerObject<Component::kPointerClick>(element);
         pressed_ = target;
         pressedAt_ = world.time().unscaledTime;
-        Send<IPointerDownHandler>(target, [&](auto& h) { h.OnPointerDown(e); });
+        Send<IPointerDownHandler, Component::kPointerDown>(target,
+                                                           [&](auto& h) { h.OnPointerDown(e); });
     }
 
     if (input.pointerUp) {
@@ -179,10 +125,12 @@ void UiDispatcher::Process(World& world, const InputState& input) {
         pressed_ = nullptr;
         if (pressed) {
             e.pressDuration = static_cast<float>(world.time().unscaledTime - pressedAt_);
-            Send<IPointerUpHandler>(pressed, [&](auto& h) { h.OnPointerUp(e); });
+            Send<IPointerUpHandler, Component::kPointerUp>(pressed,
+                                                           [&](auto& h) { h.OnPointerUp(e); });
             // A click is a release over the same handler that took the press.
-            if (HandlerObject<IPointerClickHandler>(element) == pressed)
-                Send<IPointerClickHandler>(pressed, [&](auto& h) { h.OnPointerClick(e); });
+            if (HandlerObject<Component::kPointerClick>(element) == pressed)
+                Send<IPointerClickHandler, Component::kPointerClick>(
+                    pressed, [&](auto& h) { h.OnPointerClick(e); });
         }
     }
 }

@@ -4,17 +4,19 @@
 // handler. Overlay canvases are above world-space ones; then higher canvas sorting order; then
 // later in the hierarchy is on top.
 //
-// The hit test runs in a frame in which the pointer moved, went down or up, or something it
-// depends on changed (Scene::layoutStamp): objects and components coming, going, (de)activated,
-// reparented, enabled or disabled, and moves of the transforms between a scene root and a live
-// raycast target or the camera. Otherwise the last answer stands, so enter and leave stay right
-// when a widget moves under a still pointer. A rectangle's anchors, pivot or size, a graphic's
-// raycastTarget and a canvas's sorting are read as laid out: changed alone, they count from the
-// next hit test.
+// The hit test runs in a frame in which the pointer moved, went down or up, or the hierarchy
+// changed (Scene::structureStamp: objects and components coming, going, (de)activated,
+// reparented, reordered, enabled or disabled). When only transforms moved (the ones between a
+// scene root and a live raycast target, or the camera's), it runs only if a target whose box
+// changed held the pointer before or holds it now; otherwise the last answer stands, so enter
+// and leave stay right when a widget moves under a still pointer. A graphic's raycastTarget and
+// a canvas's sorting and render mode are read as laid out: changed alone, they count from the
+// next hit test. The targets and their screen boxes are kept in RaycastTargets.
 #include <cstdint>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/ui/RaycastTargets.h"
 
 namespace engine {
 
@@ -28,20 +30,36 @@ class UiDispatcher {
     // Runs once per frame after the input has been read.
     void Process(World& world, const InputState& input);
     // The topmost raycast-target graphic at a screen point, or nullptr.
-    Graphic* Raycast(World& world, Vec2 screen) const;
+    Graphic* Raycast(World& world, Vec2 screen);
     GameObject* hovered() const { return hovered_.get(); }
     // The hit tests Process has run.
     long hitTests() const { return hitTests_; }
 
+    // Hooks of the object model: a graphic that is a raycast target was attached, or one was
+    // switched on or off; a canvas came, went or was switched, or an object changed parent.
+    void Track(Graphic* g) { targets_.Track(g); }
+    void CanvasesChanged() { targets_.CanvasesChanged(); }
+
   private:
-    // What the last hit test saw; an equal key means its answer still holds.
-    struct Key {
+    struct Stamps {
         const void* activeScene = nullptr;
         long sceneSwitches = -1;
-        std::uint64_t activeStamp = 0, keptStamp = 0;
+        std::uint64_t active = 0, kept = 0;
+        bool operator==(const Stamps&) const = default;
+    };
+    // What the last hit test saw; an equal key means its answer still holds.
+    struct Key {
+        Stamps layout, structure;
         Vec2 pointer{};
         bool operator==(const Key&) const = default;
     };
+    static Key KeyOf(World& world, Vec2 pointer);
+    // Starts a pass of the targets when transforms may have moved since the last one.
+    void BeginPass(World& world, const Stamps& layout);
+
+    RaycastTargets targets_;
+    Stamps passStamps_;
+    bool passed_ = false;
     Key last_;
     bool tested_ = false;
     long hitTests_ = 0;

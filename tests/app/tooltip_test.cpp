@@ -71,7 +71,7 @@ TEST_F(Tooltip, FaceDownHorseShowsNothingAndTeamBsBoxExtendsLeftAndGoesWithThePo
     EXPECT_TRUE(Shown(b));
     EXPECT_FALSE(Shown(a));
     auto* box = b->GetComponent<HorseDesc>()->root.get();
-    EXPECT_EQ(box->pivot, (engine::Vec2{1, 0.5f}));
+    EXPECT_EQ(box->pivot(), (engine::Vec2{1, 0.5f}));
     // The drawn box (its picture under "Root") ends at the horse and extends to the left.
     engine::Vec3 corners[4];
     box->transform()

@@ -185,7 +185,7 @@ TEST_F(UiTest, HoverStaysRightWhenAWidgetMovesUnderAStillPointer) {
         GameObject* board = MakeCanvas("Board", Canvas::RenderMode::WorldSpace);
         board->transform()->SetPosition({0, 0, 0});
         board->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
-        board->GetComponent<RectTransform>()->sizeDelta = {0, 0};
+        board->GetComponent<RectTransform>()->SetSizeDelta({0, 0});
         GameObject* holder = GameObject::Create("Holder", board->transform());
         holder->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {100, 0}, {0, 0});
         GameObject* widget = GameObject::Create("W", holder->transform());
@@ -244,7 +244,7 @@ TEST_F(UiTest, RaycastOrdersOverlayThenSortingOrderThenHierarchy) {
     GameObject* board = MakeCanvas("Board", Canvas::RenderMode::WorldSpace, 5);
     board->transform()->SetPosition({2, 1, 0});
     board->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});  // 100 px = 1 unit
-    board->GetComponent<RectTransform>()->sizeDelta = {0, 0};
+    board->GetComponent<RectTransform>()->SetSizeDelta({0, 0});
     GameObject* w = GameObject::Create("W", board->transform());
     w->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0, 0}, {100, 100});
     w->AddComponent<Image>();
@@ -255,7 +255,7 @@ TEST_F(UiTest, RaycastOrdersOverlayThenSortingOrderThenHierarchy) {
     EXPECT_EQ(TopAt(spot), p);
     p->SetActive(false);
     EXPECT_EQ(TopAt(spot), q);
-    q->GetComponent<Image>()->raycastTarget = false;
+    q->GetComponent<Image>()->SetRaycastTarget(false);
     EXPECT_EQ(TopAt(spot), w);
     EXPECT_EQ(TopAt({1200, 680}), w);
     EXPECT_EQ(TopAt({1220, 640}), nullptr);
@@ -324,10 +324,9 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotAndTheOverlayScreen) {
     GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
     GameObject* panel = GameObject::Create("Panel", canvas->transform());
     auto* prt = panel->AddComponent<RectTransform>();
-    prt->anchorMin = {0.5f, 0};
-    prt->anchorMax = {1, 1};
-    prt->pivot = {0, 0};
-    prt->sizeDelta = {-40, -80};
+    prt->SetAnchors({0.5f, 0}, {1, 1});
+    prt->SetPivot({0, 0});
+    prt->SetSizeDelta({-40, -80});
     prt->SetAnchoredPosition({20, 40});
     EXPECT_EQ(prt->size(), (Vec2{920, 1000}));
     Vec3 corners[4];

@@ -208,7 +208,7 @@ TEST_F(ScenePicture, WorldSpaceLabelIsSizedAndPlacedByTheCamera) {
     runner.world().BeginBuild();
     auto* obj = GameObject::Create("WorldCanvas");
     obj->AddComponent<engine::Canvas>()->renderMode = engine::Canvas::RenderMode::WorldSpace;
-    obj->AddComponent<engine::RectTransform>()->sizeDelta = {19.2f, 10.8f};
+    obj->AddComponent<engine::RectTransform>()->SetSizeDelta({19.2f, 10.8f});
     auto* text = Element(obj, {-4, -3}, {4, 1})->AddComponent<engine::Text>();
     text->fontSize = 0.6f;
     text->SetText("五条赛道");
@@ -304,7 +304,7 @@ TEST_F(ScenePicture, DrawingOrderIsSortingOrderThenHierarchyWithOverlaysOnTop) {
         auto* canvas = obj->AddComponent<engine::Canvas>();
         canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
         canvas->sortingOrder = order;
-        obj->AddComponent<engine::RectTransform>()->sizeDelta = {2, 2};
+        obj->AddComponent<engine::RectTransform>()->SetSizeDelta({2, 2});
         Plain(Element(obj, {0, 0}, {1, 1}), color);
         runner.world().EndBuild();
         return obj;

@@ -13,10 +13,14 @@
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/TextureCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/TestRunner.h"
 
 namespace {
 
+using engine::GameObject;
 using engine::sdl::Picture;
 
 struct Box {
@@ -75,6 +79,36 @@ TEST_F(SizedCopies, ACopyGivesTheSamePixelsAsTheRenderersOwnStretch) {
             EXPECT_EQ(textures.copiesMade(), 1u);
             EXPECT_TRUE(copied.pixels == stretched.pixels);
         }
+}
+
+TEST_F(SizedCopies, HalfSeenPlainRectanglesLookAsSdlDrawsThem) {
+    // Plain rectangles at fractional places and sizes, half transparent and opaque, over a
+    // picture, drawn as pictures of their colour and as SDL's own triangles.
+    Horse({-2.2f, 0.4f, 0});
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    const struct {
+        engine::Vec2 pos, size;
+        engine::Rgba color;
+    } rects[] = {{{-301.3f, 120.7f}, {540, 79.2f}, {0, 0, 0, 0.55f}},
+                 {{210.45f, -33.3f}, {200.2f, 110.6f}, {0.2f, 0.4f, 0.9f, 0.8f}},
+                 {{400.9f, 300.1f}, {130.3f, 68.7f}, {0.9f, 0.7f, 0.1f, 1}}};
+    for (const auto& r : rects) {
+        auto* obj = GameObject::Create("Plain", canvas->transform());
+        obj->AddComponent<engine::RectTransform>()->Set({0.5f, 0.5f}, r.pos, r.size);
+        obj->AddComponent<engine::Image>()->color = r.color;
+    }
+    for (auto [w, h] : kSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::sdl::OffscreenRenderer sdl(w, h), copies(w, h);
+        sdl.scene().SetCopies(false);
+        Picture expected, drawn;
+        for (int frame = 0; frame < 3; ++frame) {  // the picture's copy is made on the second
+            expected = sdl.Render(runner.world());
+            drawn = copies.Render(runner.world());
+        }
+        EXPECT_TRUE(drawn.pixels == expected.pixels);
+    }
 }
 
 TEST_F(SizedCopies, AMirroredPictureLandsWhereItsUnmirroredTwinDoes) {
