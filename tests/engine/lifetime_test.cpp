@@ -5,6 +5,9 @@
 #include "engine/GameObject.h"
 #include "engine/Physics2D.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/TestRunner.h"
 
 using namespace engine;
@@ -178,6 +181,52 @@ TEST(Lifetime, InstantiateAwakesTheWholeTreeAfterItIsBuilt) {
     GameObject* copy = GameObject::Instantiate(tpl, holder->transform());
     EXPECT_TRUE(copy->GetComponent<NeedsChild>()->sawChild);
     EXPECT_EQ(copy->transform()->parent(), holder->transform());
+}
+
+// Lookups by class find subclasses and interfaces of every kind (the frame's tagged kinds and
+// plain classes alike), skip components marked for destruction, and go into inactive children
+// only when asked.
+TEST(Lifetime, ComponentLookupsFindSubclassesAndSkipTheDestroyed) {
+    struct Named {
+        virtual ~Named() = default;
+    };
+    struct NamedImage : Image, Named {};
+    struct Plain : Behaviour {};
+    test_support::Runner runner;
+    GameObject* root = GameObject::Create("root");
+    auto* rect = root->AddComponent<RectTransform>();
+    auto* canvas = root->AddComponent<Canvas>();
+    auto* image = root->AddComponent<NamedImage>();
+    auto* box = root->AddComponent<BoxCollider2D>();
+    auto* plain = root->AddComponent<Plain>();
+    GameObject* child = GameObject::Create("child", root->transform());
+    auto* text = child->AddComponent<Text>();
+    child->SetActive(false);
+
+    EXPECT_EQ(root->GetComponent<RectTransform>(), rect);
+    EXPECT_EQ(root->GetComponent<Canvas>(), canvas);
+    EXPECT_EQ(root->GetComponent<Graphic>(), image);
+    EXPECT_EQ(root->GetComponent<Named>(), static_cast<Named*>(image));
+    EXPECT_EQ(root->GetComponent<Collider2D>(), box);
+    EXPECT_EQ(root->GetComponent<Plain>(), plain);
+    EXPECT_EQ(root->GetComponent<Text>(), nullptr);
+    EXPECT_EQ(root->GetComponents<Behaviour>(),
+              (std::vector<Behaviour*>{canvas, image, box, plain}));
+    EXPECT_EQ(root->GetComponents<Component>().size(), 5u);
+
+    std::vector<Graphic*> graphics;
+    root->GetComponentsInChildren(graphics);
+    EXPECT_EQ(graphics, (std::vector<Graphic*>{image}));
+    graphics.clear();
+    root->GetComponentsInChildren(graphics, true);
+    EXPECT_EQ(graphics, (std::vector<Graphic*>{image, text}));
+    EXPECT_EQ(root->GetComponentInChildren<Text>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Text>(true), text);
+
+    GameObject::Destroy(image);
+    EXPECT_EQ(root->GetComponent<Graphic>(), nullptr);
+    EXPECT_EQ(root->GetComponent<Named>(), nullptr);
+    EXPECT_EQ(root->GetComponents<Behaviour>(), (std::vector<Behaviour*>{canvas, box, plain}));
 }
 
 TEST(Physics, PointQueryReturnsTheTopmostThenNewestCollider) {
