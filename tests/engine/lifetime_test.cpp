@@ -250,6 +250,31 @@ TEST(Physics, PointQueryReturnsTheTopmostThenNewestCollider) {
     EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), newer);
 }
 
+// The query keeps each box between frames: a move, scaling or reparenting anywhere above the
+// collider, or a new size or offset, must be seen at the next query.
+TEST(Physics, PointQuerySeesEveryChangeAboveTheCollider) {
+    test_support::Runner runner;
+    GameObject* board = GameObject::Create("board");
+    GameObject* lane = GameObject::Create("lane", board->transform());
+    GameObject* marker = GameObject::Create("marker", lane->transform());
+    auto* box = marker->AddComponent<BoxCollider2D>();
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), box);
+    board->transform()->SetLocalPosition({10, 0, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 0}), box);
+    lane->transform()->SetLocalScale({4, 4, 1});
+    EXPECT_EQ(Physics2D::OverlapPoint({11.5f, 0}), box);
+    box->size = {0.5f, 0.5f};
+    EXPECT_EQ(Physics2D::OverlapPoint({11.5f, 0}), nullptr);
+    box->offset = {0.5f, 0};
+    EXPECT_EQ(Physics2D::OverlapPoint({12, 0}), box);
+    GameObject* other = GameObject::Create("other");
+    other->transform()->SetLocalPosition({-20, 0, 0});
+    lane->transform()->SetParent(other->transform(), false);
+    EXPECT_EQ(Physics2D::OverlapPoint({12, 0}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({-18, 0}), box);
+}
+
 TEST(Physics, KinematicMoveIsAppliedAtTheNextPhysicsStep) {
     test_support::Runner runner{{}, 0.02};
     auto* body = GameObject::Create("body")->AddComponent<Rigidbody2D>();
