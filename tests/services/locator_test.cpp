@@ -150,3 +150,25 @@ TEST_F(Locator, RegisteringTheSameInstanceAgain) {
 }
 
 }  // namespace
+
+// Answers are remembered per world until the registry changes: a class asked for before its
+// service exists is found once it registers, a freed one reads empty, a successor is found,
+// and another world on the thread has answers of its own.
+TEST_F(Locator, RememberedAnswersFollowTheRegistryInEachWorld) {
+    EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), nullptr);
+    auto* first = Spawn<fixtures::Plain>("First");
+    EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), first);
+    {
+        test_support::Runner other;
+        EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), nullptr);
+        auto* own = Spawn<fixtures::Plain>("Own");
+        EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), own);
+    }
+    EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), first);
+    engine::GameObject::Destroy(first->gameObject());
+    runner.Frame();
+    EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), nullptr);
+    auto* next = Spawn<fixtures::Plain>("Next");
+    EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), next);
+    EXPECT_EQ(ServiceLocator::Get<fixtures::Plain>(), next);
+}
