@@ -26,6 +26,7 @@ struct ServiceLocator::Map {
         bool registered = false;
     };
     std::vector<SlotAnswer> slots;
+    std::uint64_t version = 0;
 };
 
 ServiceLocator::Map& ServiceLocator::map() {
@@ -36,6 +37,7 @@ std::unordered_map<std::type_index, engine::Ref<Service>>& ServiceLocator::servi
     Map& m = map();
     m.answers.clear();  // the caller may change the registry
     m.slots.clear();
+    ++m.version;
     return m.dict;
 }
 
@@ -89,6 +91,10 @@ Service* ServiceLocator::TryGet(std::type_index type) {
     }
     answer = {};
     return nullptr;
+}
+
+std::uint64_t ServiceLocator::Version() {
+    return engine::World::exists() ? map().version : 0;
 }
 
 std::size_t ServiceLocator::NewSlot() {

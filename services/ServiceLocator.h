@@ -3,6 +3,7 @@
 // are weak: an entry whose service has been freed reads as empty, so the locator never hands out
 // a destroyed object.
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -38,6 +39,11 @@ class ServiceLocator {
         static const std::size_t slot = NewSlot();
         return static_cast<T*>(TryGet(slot, std::type_index(typeid(T))));
     }
+
+    // Grows whenever the world's registry may have changed (a service registered, replaced or
+    // removed): an answer kept by a caller holds while this stays the same and the service it
+    // names is alive.
+    static std::uint64_t Version();
 
   private:
     // Each class asked for by name in the code has a small number of its own, the same in every

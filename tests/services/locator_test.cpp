@@ -172,3 +172,19 @@ TEST_F(Locator, RememberedAnswersFollowTheRegistryInEachWorld) {
     EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), next);
     EXPECT_EQ(ServiceLocator::Get<fixtures::Plain>(), next);
 }
+
+// Callers keep answers while the version stands: lookups leave it, every registration and
+// removal moves it.
+TEST_F(Locator, VersionMovesWithEveryChangeOfTheRegistryOnly) {
+    const std::uint64_t start = ServiceLocator::Version();
+    ServiceLocator::TryGet<fixtures::Plain>();
+    EXPECT_EQ(ServiceLocator::Version(), start);
+    auto* plain = Spawn<fixtures::Plain>("Plain");
+    const std::uint64_t registered = ServiceLocator::Version();
+    EXPECT_NE(registered, start);
+    EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), plain);
+    EXPECT_EQ(ServiceLocator::Version(), registered);
+    engine::GameObject::Destroy(plain->gameObject());
+    runner.Frame();
+    EXPECT_NE(ServiceLocator::Version(), registered);
+}
