@@ -30,19 +30,19 @@ using Kind = BoardMarks::Effect::Kind;
 
 // Lane 1: A's 救星 (placed first, so it blesses nobody) dies against 荒原豚 at about 3.3 s. Lane 2:
 // 教官 gives A's horse on lane 3 one more damage at the start. Lane 3: that horse beats B's
-// 初级骑士 at 5 s and scores at 10 s. Lane 4: equal damage, a tie at 5 s.
+// 小孩 at 5 s (before either grows) and scores at 10 s. Lane 4: equal damage, a tie at 5 s.
 constexpr const char* kFight = R"(seed 3
 mode two-players
 buy A 救星 1
 buy B 荒原豚 1
 buy A 教官 2
 buy B 中级骑士 2
-buy A 初级骑士 3
+buy A 小孩 3
 buy B 中级骑士 4
 buy A 中级骑士 4
 buy B 冠军 5
 buy A 高级骑士 5
-buy B 初级骑士 3
+buy B 小孩 3
 start
 )";
 

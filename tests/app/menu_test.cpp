@@ -151,7 +151,7 @@ TEST_F(Menu, PanelsToggleAndHelpPagesSwitch) {
         At(runner.world(), "MenuCanvas/HelpPanel/Picture")->GetComponent<engine::Image>();
     ASSERT_NE(picture->texture, nullptr);
     EXPECT_EQ(picture->texture->name, "Coin");
-    auto* desc = At(runner.world(), "MenuCanvas/HelpPanel/Pages/Page4/初级骑士/Desc")
+    auto* desc = At(runner.world(), "MenuCanvas/HelpPanel/Pages/Page4/荒原豚/Desc")
                      ->GetComponent<engine::Text>();
     EXPECT_EQ(desc->text(), "无特殊技能");
     EXPECT_NE(At(runner.world(), "MenuCanvas/HelpPanel/Pages/Page4/小孩/Desc")

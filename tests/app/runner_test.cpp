@@ -152,13 +152,17 @@ TEST(RunnerTest, AWholeMatchEndsWithTheResultAndReplaysByteForByte) {
     EXPECT_EQ(lines[2], "info: A购买初级骑士成功,剩余金币9");
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[lines.size() - 7], "script line 14: refused: the match is over");
-    // The lanes one by one, between the log and the result.
+    // The lanes one by one, between the log and the result: on lane 3 the knight's storm (+2)
+    // beats the 中级骑士.
     for (int lane = 1; lane <= 5; ++lane)
         EXPECT_EQ(lines[lines.size() - 7 + static_cast<std::size_t>(lane)].rfind(
-                      "lane " + std::to_string(lane) + ": B队得分 · 中级骑士击败初级骑士", 0),
+                      "lane " + std::to_string(lane) +
+                          (lane == 3 ? ": A队得分 · 初级骑士击败中级骑士"
+                                     : ": B队得分 · 中级骑士击败初级骑士"),
+                      0),
                   0u)
             << lines[lines.size() - 7 + static_cast<std::size_t>(lane)];
-    EXPECT_EQ(lines.back(), "result: A=0 B=5 winner=B");
+    EXPECT_EQ(lines.back(), "result: A=1 B=4 winner=B");
 }
 
 TEST(RunnerTest, AnOverlaidCatalogueReplacesTheShippedOne) {

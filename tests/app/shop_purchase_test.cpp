@@ -150,23 +150,23 @@ TEST_F(MatchFixture, TwoPlayersRevealAtOnceWhenTheOtherSideCannotBuy) {
 }
 
 TEST_F(MatchFixture, CardsShowTheirKind) {
-    Shop::ShopItem* plain = Card(EHorse::初级骑士);
+    Shop::ShopItem* plain = Card(EHorse::荒原豚);
     Shop::ShopItem* child = Card(EHorse::小孩);
     ASSERT_TRUE(plain && child);
     EXPECT_EQ(shop->shopItems.size(), 21u);
     EXPECT_EQ(plain->price, 1);
     EXPECT_EQ(plain->damageText->text(), "2");
-    EXPECT_EQ(plain->speedText->text(), "2");
+    EXPECT_EQ(plain->speedText->text(), "4");
     EXPECT_EQ(
         plain->desctext->text(),
-        "<align=center><size=135%><color=orange>初级骑士</color></align>\n<size=30%>\n<size=100%>"
+        "<align=center><size=135%><color=orange>荒原豚</color></align>\n<size=30%>\n<size=100%>"
         "无特殊技能");
     EXPECT_TRUE(child->desctext->text().ends_with(
         "\n<size=30%>\n<size=100%>" +
         std::string(Services::ServiceLocator::Get<HorseFactory>()->GetHorseDesc(EHorse::小孩))));
     EXPECT_FALSE(plain->descRoot->activeSelf());
     ASSERT_TRUE(plain->icon->texture);
-    EXPECT_EQ(plain->icon->texture->name, "初级骑士");
+    EXPECT_EQ(plain->icon->texture->name, "荒原豚");
 
     // The pop-up follows the pointer.
     shop->ShowShop();

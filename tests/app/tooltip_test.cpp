@@ -143,12 +143,12 @@ TEST_F(Tooltip, BoxIsHiddenInTheFirstFrameOfTheFightAndStaysHidden) {
 
 TEST_F(Tooltip, TextNamesTheKindAndItsSkillOrSaysItHasNone) {
     Buy(EHorse::小孩, 1);
-    Buy(EHorse::初级骑士, 1);
+    Buy(EHorse::荒原豚, 1);
     const std::string head =
         "<align=center><size=25><color=orange>{0}</color></size></align><size=30%>\n<size=100%>";
     auto textOf = [](Horse* h) { return h->GetComponent<HorseDesc>()->text->text(); };
-    std::string knight = textOf(Lane(1)->GetHorse(Team::B));
-    EXPECT_EQ(knight, engine::Log::Format(head, "初级骑士") + "无特殊技能");
+    std::string hog = textOf(Lane(1)->GetHorse(Team::B));
+    EXPECT_EQ(hog, engine::Log::Format(head, "荒原豚") + "无特殊技能");
     std::string child = textOf(Lane(1)->GetHorse(Team::A));
     EXPECT_EQ(child.rfind(engine::Log::Format(head, "小孩"), 0), 0u);
     EXPECT_NE(child.find("成长"), std::string::npos);
