@@ -52,6 +52,7 @@ struct SdlBackend::Impl {
     bool fullscreen = false;
     bool vsync = false;
     bool redraw = true;  // the window's contents were lost or resized: draw even if unchanged
+    bool soundsPreloaded = false;
     long frames = 0;
     long presented = 0;
 
@@ -197,6 +198,10 @@ void SdlBackend::Draw(World& world) {
     }
     SDL_RenderPresent(m.renderer);
     ++m.presented;
+    if (m.options.preloadSounds && m.audio && !m.soundsPreloaded) {
+        m.soundsPreloaded = true;
+        m.audio->Preload(world.resources().ListedSounds());
+    }
 }
 
 void SdlBackend::Redraw(World& world) {
