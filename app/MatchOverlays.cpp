@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
+#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "frontend/FaceDownMarks.h"
 #include "frontend/GameManager.h"
@@ -160,9 +161,33 @@ void BuildPauseOverlay(GameManager* manager) {
     overlay->SetActive(false);
 }
 
+// The core and the shop the overlays read every frame, asked for again only once the world's
+// registry changed or the random mode's shop, preferred while it lives, has gone.
+struct MatchServices {
+    std::uint64_t version = 0;
+    bool known = false;
+    bool repo = false;
+    engine::Ref<GameCore> core;
+    ShopFront shop;
+};
+
+MatchServices& Known() {
+    MatchServices& k = engine::World::current().State<MatchServices>();
+    const std::uint64_t version = Services::ServiceLocator::Version();
+    if (!k.known || k.version != version || (k.repo && !k.shop.isRepo())) {
+        k.core = Services::ServiceLocator::TryGet<GameCore>();
+        k.shop = ShopFront::Active();
+        k.repo = k.shop.isRepo();
+        k.version = version;
+        k.known = true;
+    }
+    return k;
+}
+
 ShopState ReadShopState() {
     ShopState s;
-    ShopFront shop = ShopFront::Active();
+    const MatchServices& known = Known();
+    const ShopFront& shop = known.shop;
     if (!shop) return s;
     Shop::HorsePutter* putter = shop.putter();
     s.holding = putter && putter->HeldHorse();
@@ -172,7 +197,7 @@ ShopState ReadShopState() {
     if (PlayerInfo* p = shop.record(team)) s.coins = p->Coins();
     // Two players unless the core says otherwise (as the match view reads it), without the rest
     // of the view.
-    const GameCore* core = Services::ServiceLocator::TryGet<GameCore>();
+    const GameCore* core = known.core.get();
     s.side = matchtext::SideName(team, core ? !core->ifAI && !core->_ifRandom : true);
     return s;
 }
@@ -215,7 +240,8 @@ void BuildShopHints() {
 
 MatchView ReadMatchView() {
     MatchView v;
-    GameCore* core = Services::ServiceLocator::TryGet<GameCore>();
+    const MatchServices& known = Known();
+    GameCore* core = known.core.get();
     if (core) {
         v.twoPlayers = !core->ifAI && !core->_ifRandom;
         v.state = core->currentState;
@@ -223,7 +249,7 @@ MatchView ReadMatchView() {
         v.fightReady = start && start->gameObject()->activeInHierarchy();
         if (core->_ifRandom) v.randomLevel = core->aiMode;
     }
-    if (ShopFront shop = ShopFront::Active()) {
+    if (const ShopFront& shop = known.shop) {
         v.turn = shop.curTeam();
         Shop::HorsePutter* putter = shop.putter();
         v.holding = putter && putter->HeldHorse();

@@ -16,6 +16,10 @@ namespace engine {
 
 class Scene;
 class GameObject;
+class Graphic;
+class Canvas;
+class Collider2D;
+class RectTransform;
 
 // An object template: a named recipe that builds an object tree under a parent.
 struct Template {
@@ -64,14 +68,13 @@ class GameObject final : public Object {
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+            if (T* t = Cast<T>(*c)) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+        AppendComponents(out);
         return out;
     }
     template <typename T>
@@ -85,13 +88,36 @@ class GameObject final : public Object {
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
+        AppendComponents(out);
         for (Transform* c : transform_.children())
             c->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   private:
+    // The kind bits every T has: its tagged bases' constructors set them, so a component
+    // without them is no T and needs no dynamic_cast to tell.
+    template <typename T>
+    static constexpr std::uint16_t KindsOf() {
+        return static_cast<std::uint16_t>(
+            (std::is_base_of_v<Behaviour, T> ? Component::kBehaviour : 0) |
+            (std::is_base_of_v<Graphic, T> ? Component::kGraphic : 0) |
+            (std::is_base_of_v<Canvas, T> ? Component::kCanvas : 0) |
+            (std::is_base_of_v<Collider2D, T> ? Component::kCollider : 0) |
+            (std::is_base_of_v<RectTransform, T> ? Component::kRectTransform : 0));
+    }
+    // The component as a T, or null (also when it is marked for destruction).
+    template <typename T>
+    static T* Cast(Component& c) {
+        constexpr std::uint16_t kinds = KindsOf<T>();
+        if ((c.kinds_ & kinds) != kinds || c.destroyed_) return nullptr;
+        return dynamic_cast<T*>(&c);
+    }
+    template <typename T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (T* t = Cast<T>(*c)) out.push_back(t);
+    }
     // The pointer handlers T implements, as kind bits.
     template <typename T>
     static constexpr std::uint16_t HandlerKindsOf() {

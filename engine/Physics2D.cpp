@@ -9,10 +9,14 @@ namespace engine {
 
 Rect BoxCollider2D::WorldBounds() const {
     const Transform* t = transform();
+    const std::uint64_t chain = t->ChainStamp();
+    if (chain == bounds_.chainStamp && size == bounds_.size && offset == bounds_.offset)
+        return bounds_.box;
     Vec3 s = t->lossyScale();
     Vec3 c = t->TransformPoint({offset.x, offset.y, 0});
     float w = std::abs(size.x * s.x), h = std::abs(size.y * s.y);
-    return {c.x - w / 2, c.y - h / 2, w, h};
+    bounds_ = {chain, size, offset, {c.x - w / 2, c.y - h / 2, w, h}};
+    return bounds_.box;
 }
 
 bool BoxCollider2D::OverlapPoint(Vec2 world) const {

@@ -1,6 +1,8 @@
 #pragma once
 // 2D physics as the game needs it: box colliders answered by a point query, and a rigid body
 // with a position, a velocity and a kinematic move applied at the next physics step.
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -21,6 +23,16 @@ class BoxCollider2D : public Collider2D {
     bool OverlapPoint(Vec2 world) const override;
     // World-space box (scale applied, rotation ignored).
     Rect WorldBounds() const;
+
+  private:
+    // The box as last computed, kept while the transform chain, size and offset stay the same:
+    // the point query asks every collider on every frame, and the board rarely moves.
+    struct Bounds {
+        std::uint64_t chainStamp = 0;  // no transform has stamp 0
+        Vec2 size, offset;
+        Rect box;
+    };
+    mutable Bounds bounds_;
 };
 
 class Rigidbody2D : public Behaviour {

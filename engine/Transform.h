@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a GameObject in the 2D board: local position, z rotation and scale relative to its
 // parent, and the parent/children tree. World values are computed through the parent chain.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,14 @@ class Transform : public Object {
     std::uint64_t stamp() const { return stamp_; }
     // The stamp given last on this thread (every later change takes a greater one).
     static std::uint64_t LatestStamp();
+    // The latest stamp on the chain from here up to the root: unchanged exactly while nothing on
+    // the chain moved, turned, scaled or was reparented (every change takes a stamp greater than
+    // all before it).
+    std::uint64_t ChainStamp() const {
+        std::uint64_t latest = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) latest = std::max(latest, t->stamp_);
+        return latest;
+    }
     // A fresh stamp (scenes take their hit-test markings from the same counter, so that no two
     // markings on a thread are equal).
     static std::uint64_t NextStamp();

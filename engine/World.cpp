@@ -397,6 +397,7 @@ void World::ResumeQueue(WaitKind kind) {
         case WaitKind::None:
             return;
     }
+    if (queue->empty()) return;
     std::vector<std::shared_ptr<RoutineState>> batch;
     batch.swap(*queue);
     queue->reserve(batch.size());
@@ -405,15 +406,12 @@ void World::ResumeQueue(WaitKind kind) {
         // The waits checked after Update count from the next frame on, wherever they began.
         bool due = kind == WaitKind::NextPhysicsStep || kind == WaitKind::NextLogicStep ||
                    kind == WaitKind::EndOfFrame || s->enqueuedFrame < time_.frameCount;
+        if (due && kind == WaitKind::GameSeconds) due = time_.time >= s->wakeAt - 1e-9;
+        if (due && kind == WaitKind::RealSeconds) due = time_.unscaledTime >= s->wakeAt - 1e-9;
+        if (due && kind == WaitKind::Until) due = !s->until || s->until();
         if (!due) {
-            queue->push_back(s);
-            continue;
-        }
-        if (kind == WaitKind::GameSeconds) due = time_.time >= s->wakeAt - 1e-9;
-        if (kind == WaitKind::RealSeconds) due = time_.unscaledTime >= s->wakeAt - 1e-9;
-        if (kind == WaitKind::Until) due = !s->until || s->until();
-        if (!due) {
-            queue->push_back(s);
+            // Still waiting: back into the queue, in its place (the batch is dropped anyway).
+            queue->push_back(std::move(s));
             continue;
         }
         Resume(s);

@@ -222,7 +222,7 @@ inline BoardMarks::Marks BoardMarks::MarksOf(const Horse& horse, bool withIcons)
 inline bool BoardMarks::PartsStand(const Tracked& t, const Horse& horse) {
     const engine::Scene* scene = horse.gameObject()->scene();
     return t.parts.complete && scene && t.parts.scene == scene &&
-           t.parts.stamp == scene->layoutStamp();
+           t.parts.stamp == scene->structureStamp();
 }
 
 inline void BoardMarks::Step(Tracked& t, Horse& horse, float alpha, Marks marks, float dt) {
@@ -317,7 +317,7 @@ std::size_t BoardMarks::Track(Horse* horse) {
 void BoardMarks::Refresh(Tracked& t, Horse& horse) {
     engine::GameObject* obj = horse.gameObject();
     const engine::Scene* scene = obj->scene();
-    const std::uint64_t stamp = scene ? scene->layoutStamp() : 0;
+    const std::uint64_t stamp = scene ? scene->structureStamp() : 0;
     Tracked::Parts& p = t.parts;
     if (p.complete && scene && p.scene == scene && p.stamp == stamp) return;
     p.damageBadge = Kept(t.damageBadge, obj, "Sprite/Damage");
@@ -426,10 +426,10 @@ void BoardMarks::Fade(Tracked& t, Horse& horse, float laneY) {
     engine::GameObject* obj = horse.gameObject();
     float rise = std::abs(horse.transform()->position().y - laneY);
     float alpha = std::clamp(1 - rise / kFadeRise, 0.0f, 1.0f);
-    // The set of components under the horse changes only with its scene's layout stamp, and
+    // The set of components under the horse changes only with its scene's structure stamp, and
     // then only if the components under it are others than those collected.
     const engine::Scene* scene = obj->scene();
-    const std::uint64_t stamp = scene ? scene->layoutStamp() : 0;
+    const std::uint64_t stamp = scene ? scene->structureStamp() : 0;
     if (!scene || t.collectedIn != scene || t.collectedAt != stamp) {
         const Census now = CensusOf(*obj);
         if (!scene || t.collectedIn != scene || now != t.census) {

@@ -113,8 +113,9 @@ class BoardMarks : public engine::Behaviour {
         engine::Ref<engine::SpriteRenderer> damageBadge, speedBadge, base;
         std::array<engine::Ref<engine::Transform>, kAllMarks.size()> icons;
         // The same and the horse's labels as plain pointers, checked again only once the horse's
-        // scene has changed its layout (which it does whenever an object or a component is made
-        // or destroyed), so that a frame that changes nothing reads each only once.
+        // scene has changed its structure (objects or components made, destroyed, reparented,
+        // (de)activated; moves do not count), so that a frame that changes nothing reads each
+        // only once.
         struct Parts {
             engine::SpriteRenderer* damageBadge = nullptr;
             engine::SpriteRenderer* speedBadge = nullptr;
@@ -140,7 +141,7 @@ class BoardMarks : public engine::Behaviour {
         int settledBits = 0;
         Team settledTeam = Team::None;
         // A dead horse's pictures and labels, collected again when, after a change of its
-        // scene's layout, the components under it are others; and the alpha last given to them
+        // scene's structure, the components under it are others; and the alpha last given to them
         // (-1 before the first).
         std::vector<engine::Ref<engine::SpriteRenderer>> sprites;
         std::vector<engine::Ref<engine::Text>> labels;

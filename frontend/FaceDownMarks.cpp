@@ -24,7 +24,7 @@ void FaceDownMarks::LateUpdate() {
                 ? backs_[i]
                 : BacksAt(i, *road);
         const engine::Scene* scene = road->gameObject()->scene();
-        const std::uint64_t stamp = scene ? scene->layoutStamp() : 0;
+        const std::uint64_t stamp = scene ? scene->structureStamp() : 0;
         const bool kept = scene && entry.scene == scene && entry.stamp == stamp;
         for (std::size_t end = 0; end < 2; ++end) {
             engine::Transform* back = kept ? entry.kept[end] : BackOf(entry, *road, end);
@@ -35,9 +35,9 @@ void FaceDownMarks::LateUpdate() {
                 back->gameObject()->SetActive(faceDown);
         }
         if (!kept) {
-            // Trusted from the next frame on, unless this frame's changes touched the layout.
+            // Trusted from the next frame on, unless this frame's changes touched the structure.
             entry.scene = scene;
-            entry.stamp = scene ? scene->layoutStamp() : 0;
+            entry.stamp = scene ? scene->structureStamp() : 0;
         }
     }
 }

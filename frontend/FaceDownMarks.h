@@ -28,7 +28,8 @@ class FaceDownMarks : public engine::Behaviour {
     engine::Ref<RoadManager> roads_;
     // Each lane's two ends (which the lane makes once) and card backs (A's end, B's end), looked
     // up once and kept while they live; the backs also as plain pointers, trusted while the
-    // lane's scene keeps its layout stamp (nothing made or destroyed there since).
+    // lane's scene keeps its structure stamp (nothing made, destroyed or
+    // reparented there since).
     struct Backs {
         // The lane, and its attachment number (another lane made later at its address has
         // another).

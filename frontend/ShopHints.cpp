@@ -68,17 +68,18 @@ void ShopHints::LateUpdate() {
         colouredFor_ = s.coins;
         // Only the panel's own scene's stamp is watched: cards elsewhere are asked every frame.
         colouredIn_ = sameScene ? scene : nullptr;
-        colouredAt_ = scene ? scene->layoutStamp() : 0;
+        colouredAt_ = scene ? scene->structureStamp() : 0;
     }
     if (messageShown() && (engine::Time::unscaledTime() >= messageUntil_ || !s.open))
         message->SetActive(false);
 }
 
 bool ShopHints::ColoursStand(int coins) const {
-    // Nothing else colours the cards. While the scene keeps its layout stamp no card or face has
-    // been made or destroyed, so the cards coloured last are still the cards, alive.
+    // Nothing else colours the cards. While the scene keeps its structure stamp no card or face
+    // has been made, destroyed, reparented or (de)activated, so the cards coloured last are still
+    // the cards, alive (the panel sliding only moves them).
     const engine::Scene* scene = gameObject()->scene();
-    if (!scene || scene != colouredIn_ || scene->layoutStamp() != colouredAt_) return false;
+    if (!scene || scene != colouredIn_ || scene->structureStamp() != colouredAt_) return false;
     if (coins != colouredFor_) return false;
     for (const Coloured& c : coloured_)
         if (c.card->price != c.price) return false;

@@ -37,7 +37,7 @@ class ShopHints : public engine::Behaviour {
     static constexpr engine::Rgba kDimmed{0.42f, 0.42f, 0.46f, 1};
 
     std::function<ShopState()> state;
-    // The cards on the panel; asked again only once the panel's scene has changed its layout
+    // The cards on the panel; asked again only once the panel's scene has changed its structure
     // (cards come and go with objects made and destroyed), their prices read every frame.
     std::function<std::vector<Shop::ShopItem*>()> cards;
     engine::Ref<engine::Text> coins;
@@ -66,7 +66,7 @@ class ShopHints : public engine::Behaviour {
     std::string sideFor_;
     bool coinsWritten_ = false;
     // The cards as last coloured (with their prices), the coins they were coloured for and the
-    // layout stamp of the panel's scene then: while all stay, the colours do too.
+    // structure stamp of the panel's scene then: while all stay, the colours do too.
     struct Coloured {
         const Shop::ShopItem* card;
         int price;

@@ -1,5 +1,8 @@
 #include "services/ServiceLocator.h"
 
+#include <atomic>
+#include <vector>
+
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "services/TypeName.h"
@@ -16,6 +19,14 @@ struct ServiceLocator::Map {
         bool registered = false;
     };
     std::unordered_map<const char*, Answer> answers;
+    // The same by slot (see NewSlot); `known` is false until the slot was answered.
+    struct SlotAnswer {
+        engine::Ref<Service> service;
+        bool known = false;
+        bool registered = false;
+    };
+    std::vector<SlotAnswer> slots;
+    std::uint64_t version = 0;
 };
 
 ServiceLocator::Map& ServiceLocator::map() {
@@ -25,6 +36,8 @@ ServiceLocator::Map& ServiceLocator::map() {
 std::unordered_map<std::type_index, engine::Ref<Service>>& ServiceLocator::serviceDict() {
     Map& m = map();
     m.answers.clear();  // the caller may change the registry
+    m.slots.clear();
+    ++m.version;
     return m.dict;
 }
 
@@ -78,6 +91,32 @@ Service* ServiceLocator::TryGet(std::type_index type) {
     }
     answer = {};
     return nullptr;
+}
+
+std::uint64_t ServiceLocator::Version() {
+    return engine::World::exists() ? map().version : 0;
+}
+
+std::size_t ServiceLocator::NewSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+Service* ServiceLocator::TryGet(std::size_t slot, std::type_index type) {
+    if (!engine::World::exists()) return nullptr;
+    Map& m = map();
+    if (slot < m.slots.size()) {
+        const Map::SlotAnswer& known = m.slots[slot];
+        if (known.known) {
+            if (!known.registered) return nullptr;
+            if (Service* s = known.service.get()) return s;
+        }
+    }
+    // Not answered since the registry last changed, or freed since: the slow path decides.
+    Service* s = TryGet(type);
+    if (slot >= m.slots.size()) m.slots.resize(slot + 1);
+    m.slots[slot] = {engine::Ref<Service>(s), true, s != nullptr};
+    return s;
 }
 
 Service* ServiceLocator::Get(std::type_index type) {

@@ -5,6 +5,9 @@
 #include "engine/GameObject.h"
 #include "engine/Physics2D.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/TestRunner.h"
 
 using namespace engine;
@@ -180,6 +183,52 @@ TEST(Lifetime, InstantiateAwakesTheWholeTreeAfterItIsBuilt) {
     EXPECT_EQ(copy->transform()->parent(), holder->transform());
 }
 
+// Lookups by class find subclasses and interfaces of every kind (the frame's tagged kinds and
+// plain classes alike), skip components marked for destruction, and go into inactive children
+// only when asked.
+TEST(Lifetime, ComponentLookupsFindSubclassesAndSkipTheDestroyed) {
+    struct Named {
+        virtual ~Named() = default;
+    };
+    struct NamedImage : Image, Named {};
+    struct Plain : Behaviour {};
+    test_support::Runner runner;
+    GameObject* root = GameObject::Create("root");
+    auto* rect = root->AddComponent<RectTransform>();
+    auto* canvas = root->AddComponent<Canvas>();
+    auto* image = root->AddComponent<NamedImage>();
+    auto* box = root->AddComponent<BoxCollider2D>();
+    auto* plain = root->AddComponent<Plain>();
+    GameObject* child = GameObject::Create("child", root->transform());
+    auto* text = child->AddComponent<Text>();
+    child->SetActive(false);
+
+    EXPECT_EQ(root->GetComponent<RectTransform>(), rect);
+    EXPECT_EQ(root->GetComponent<Canvas>(), canvas);
+    EXPECT_EQ(root->GetComponent<Graphic>(), image);
+    EXPECT_EQ(root->GetComponent<Named>(), static_cast<Named*>(image));
+    EXPECT_EQ(root->GetComponent<Collider2D>(), box);
+    EXPECT_EQ(root->GetComponent<Plain>(), plain);
+    EXPECT_EQ(root->GetComponent<Text>(), nullptr);
+    EXPECT_EQ(root->GetComponents<Behaviour>(),
+              (std::vector<Behaviour*>{canvas, image, box, plain}));
+    EXPECT_EQ(root->GetComponents<Component>().size(), 5u);
+
+    std::vector<Graphic*> graphics;
+    root->GetComponentsInChildren(graphics);
+    EXPECT_EQ(graphics, (std::vector<Graphic*>{image}));
+    graphics.clear();
+    root->GetComponentsInChildren(graphics, true);
+    EXPECT_EQ(graphics, (std::vector<Graphic*>{image, text}));
+    EXPECT_EQ(root->GetComponentInChildren<Text>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Text>(true), text);
+
+    GameObject::Destroy(image);
+    EXPECT_EQ(root->GetComponent<Graphic>(), nullptr);
+    EXPECT_EQ(root->GetComponent<Named>(), nullptr);
+    EXPECT_EQ(root->GetComponents<Behaviour>(), (std::vector<Behaviour*>{canvas, box, plain}));
+}
+
 TEST(Physics, PointQueryReturnsTheTopmostThenNewestCollider) {
     test_support::Runner runner;
     auto make = [](const char* name, Vec3 pos, int order) {
@@ -199,6 +248,31 @@ TEST(Physics, PointQueryReturnsTheTopmostThenNewestCollider) {
     EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), top);
     top->gameObject()->SetActive(false);
     EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), newer);
+}
+
+// The query keeps each box between frames: a move, scaling or reparenting anywhere above the
+// collider, or a new size or offset, must be seen at the next query.
+TEST(Physics, PointQuerySeesEveryChangeAboveTheCollider) {
+    test_support::Runner runner;
+    GameObject* board = GameObject::Create("board");
+    GameObject* lane = GameObject::Create("lane", board->transform());
+    GameObject* marker = GameObject::Create("marker", lane->transform());
+    auto* box = marker->AddComponent<BoxCollider2D>();
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), box);
+    board->transform()->SetLocalPosition({10, 0, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 0}), box);
+    lane->transform()->SetLocalScale({4, 4, 1});
+    EXPECT_EQ(Physics2D::OverlapPoint({11.5f, 0}), box);
+    box->size = {0.5f, 0.5f};
+    EXPECT_EQ(Physics2D::OverlapPoint({11.5f, 0}), nullptr);
+    box->offset = {0.5f, 0};
+    EXPECT_EQ(Physics2D::OverlapPoint({12, 0}), box);
+    GameObject* other = GameObject::Create("other");
+    other->transform()->SetLocalPosition({-20, 0, 0});
+    lane->transform()->SetParent(other->transform(), false);
+    EXPECT_EQ(Physics2D::OverlapPoint({12, 0}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({-18, 0}), box);
 }
 
 TEST(Physics, KinematicMoveIsAppliedAtTheNextPhysicsStep) {

@@ -150,3 +150,41 @@ TEST_F(Locator, RegisteringTheSameInstanceAgain) {
 }
 
 }  // namespace
+
+// Answers are remembered per world until the registry changes: a class asked for before its
+// service exists is found once it registers, a freed one reads empty, a successor is found,
+// and another world on the thread has answers of its own.
+TEST_F(Locator, RememberedAnswersFollowTheRegistryInEachWorld) {
+    EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), nullptr);
+    auto* first = Spawn<fixtures::Plain>("First");
+    EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), first);
+    {
+        test_support::Runner other;
+        EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), nullptr);
+        auto* own = Spawn<fixtures::Plain>("Own");
+        EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), own);
+    }
+    EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), first);
+    engine::GameObject::Destroy(first->gameObject());
+    runner.Frame();
+    EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), nullptr);
+    auto* next = Spawn<fixtures::Plain>("Next");
+    EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), next);
+    EXPECT_EQ(ServiceLocator::Get<fixtures::Plain>(), next);
+}
+
+// Callers keep answers while the version stands: lookups leave it, every registration and
+// removal moves it.
+TEST_F(Locator, VersionMovesWithEveryChangeOfTheRegistryOnly) {
+    const std::uint64_t start = ServiceLocator::Version();
+    ServiceLocator::TryGet<fixtures::Plain>();
+    EXPECT_EQ(ServiceLocator::Version(), start);
+    auto* plain = Spawn<fixtures::Plain>("Plain");
+    const std::uint64_t registered = ServiceLocator::Version();
+    EXPECT_NE(registered, start);
+    EXPECT_EQ(ServiceLocator::TryGet<fixtures::Plain>(), plain);
+    EXPECT_EQ(ServiceLocator::Version(), registered);
+    engine::GameObject::Destroy(plain->gameObject());
+    runner.Frame();
+    EXPECT_NE(ServiceLocator::Version(), registered);
+}
