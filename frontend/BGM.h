@@ -4,6 +4,7 @@
 // piece in the menu and while the sides are buying, the lively one while the lanes fight, and on
 // the end scene a sting for the result, after the win sound has rung out. The other sounds of
 // the game belong to the objects that make them.
+#include <cstdint>
 #include <string>
 
 #include "battle/BattleTypes.h"
@@ -11,6 +12,8 @@
 #include "engine/Object.h"
 #include "services/EventSystem.h"
 #include "services/Service.h"
+
+class GameCore;
 
 class BGM : public Services::Service {
   public:
@@ -44,8 +47,14 @@ class BGM : public Services::Service {
 
   private:
     void ListenForTheEnd();
+    // The event bus is looked for and the core asked for again only once the service registry
+    // has changed since the last look (every frame asks).
+    void LookAgain();
 
     engine::Ref<Services::EventSystem> bus_;
+    engine::Ref<GameCore> core_;
+    std::uint64_t registryVersion_ = 0;
+    bool registryKnown_ = false;
     Team winner_ = Team::None;
     bool computerWon_ = false;
     // The end scene the sting belongs to, and how long it has been shown.

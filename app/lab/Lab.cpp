@@ -189,10 +189,18 @@ int RunLab(const std::string& command, const LabOptions& options, std::ostream& 
         PrintKinds(t, out);
         NeighbourTable nb = MeasureNeighbours(ctx);
         PrintNeighbours(nb, out);
-        std::string never;
-        for (EHorse k : NeverAloneBest(t, nb)) never += fmt::format(" {}", ToText(k));
-        out << fmt::format("kinds never alone best at their price (duels or neighbour setups):{}\n",
-                           never.empty() ? " none" : never);
+        for (auto opponents :
+             {NeighbourTable::Opponents::OwnPrice, NeighbourTable::Opponents::EveryPrice}) {
+            std::string never;
+            for (EHorse k : NeverAloneBest(t, nb, opponents))
+                never += fmt::format(" {}", ToText(k));
+            out << fmt::format(
+                "kinds never alone best at their price (duels or neighbour setups, opponents of "
+                "{}):{}\n",
+                opponents == NeighbourTable::Opponents::OwnPrice ? "their own price"
+                                                                 : "every price",
+                never.empty() ? " none" : never);
+        }
         WritePicture(options.picture, KindsSvg(t, nb), out);
     } else if (command == "search") {
         auto best = Search(ctx);

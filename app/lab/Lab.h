@@ -103,9 +103,9 @@ bool ActsAcrossLanes(const std::string& skill);
 inline constexpr int kPlayerCoins = 10;
 // The lane of the kind in a neighbour setup; its neighbour stands on the next lane.
 inline constexpr int kNeighbourLane = 2;
-// Neighbour setups: kind k as one side on kNeighbourLane against kind j of its own price, the
-// same neighbour kind n on the next lane for both sides, fillers elsewhere, where the coins buy
-// it. Scored by whole matches, both seats: 1 for k's side winning, 0.5 for a draw.
+// Neighbour setups: kind k as one side on kNeighbourLane against kind j of any price, the same
+// neighbour kind n on the next lane for both sides, fillers elsewhere, where the coins buy both
+// sides. Scored by whole matches, both seats: 1 for k's side winning, 0.5 for a draw.
 struct NeighbourTable {
     std::vector<EHorse> kinds;  // as the duel matrix orders them
     std::vector<int> price;
@@ -113,7 +113,7 @@ struct NeighbourTable {
     EHorse filler = EHorse::None;
     int fillerPrice = 1;
     int seeds = 0;
-    // points[k][j][n], summed over seeds and seats (only for j of k's price).
+    // points[k][j][n], summed over seeds and seats.
     std::vector<std::vector<std::vector<double>>> points;
     std::vector<std::vector<std::vector<int>>> played;
     // Whether a player's coins buy k with neighbour n and the fillers.
@@ -122,20 +122,23 @@ struct NeighbourTable {
     // Against the other kinds of its price, over every affordable neighbour of that price; -1
     // when none is.
     double RateWithPrice(std::size_t k, int neighbourPrice) const;
-    // The settings (opponent of its price, neighbour) in which k alone has the best rate of its
-    // price.
+    // The settings (opponent, neighbour) in which k alone has the best rate of its price: against
+    // opponents of its own price only, or against opponents of every price (on a real board a
+    // kind meets whatever the other side put on its lane).
     struct Setting {
         std::size_t opponent = 0;
         std::size_t neighbour = 0;
         double rate = 0;
     };
-    std::vector<Setting> AloneBest(std::size_t k) const;
+    enum class Opponents { OwnPrice, EveryPrice };
+    std::vector<Setting> AloneBest(std::size_t k, Opponents opponents) const;
 };
 NeighbourTable MeasureNeighbours(const LabContext& ctx);
 void PrintNeighbours(const NeighbourTable& t, std::ostream& out);
 // The kinds that are the only best of their price in no lane duel setting and no neighbour
-// setup.
-std::vector<EHorse> NeverAloneBest(const KindsTable& duels, const NeighbourTable& neighbours);
+// setup (with opponents of their own price, or of every price).
+std::vector<EHorse> NeverAloneBest(const KindsTable& duels, const NeighbourTable& neighbours,
+                                   NeighbourTable::Opponents opponents);
 std::string KindsSvg(const KindsTable& t, const NeighbourTable& neighbours);
 
 // Candidates against one level, best first.

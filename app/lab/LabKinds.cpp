@@ -151,13 +151,16 @@ DuelStanding Standing(const KindsTable& t, std::size_t i) {
 
 }  // namespace
 
-std::vector<EHorse> NeverAloneBest(const KindsTable& duels, const NeighbourTable& neighbours) {
+std::vector<EHorse> NeverAloneBest(const KindsTable& duels, const NeighbourTable& neighbours,
+                                   NeighbourTable::Opponents opponents) {
     std::vector<EHorse> never;
     for (std::size_t i = 0; i < duels.kinds.size(); ++i) {
         if (Standing(duels, i).alone) continue;
         auto at = std::find(neighbours.kinds.begin(), neighbours.kinds.end(), duels.kinds[i]);
         if (at != neighbours.kinds.end() &&
-            !neighbours.AloneBest(static_cast<std::size_t>(at - neighbours.kinds.begin())).empty())
+            !neighbours
+                 .AloneBest(static_cast<std::size_t>(at - neighbours.kinds.begin()), opponents)
+                 .empty())
             continue;
         never.push_back(duels.kinds[i]);
     }

@@ -1,4 +1,4 @@
-// Neighbour setups: a kind on lane 2 against each kind of its own price, with the same neighbour
+// Neighbour setups: a kind on lane 2 against each kind of every price, with the same neighbour
 // kind on lane 3 for both sides, so that a skill acting across lanes (on the next lane, on the
 // neighbours, on every lane) meets a friendly and an enemy neighbour of every kind.
 #include <fmt/format.h>
@@ -54,12 +54,14 @@ double NeighbourTable::RateWithPrice(std::size_t k, int neighbourPrice) const {
     return count ? sum / count : -1;
 }
 
-std::vector<NeighbourTable::Setting> NeighbourTable::AloneBest(std::size_t k) const {
+std::vector<NeighbourTable::Setting> NeighbourTable::AloneBest(std::size_t k,
+                                                               Opponents opponents) const {
     std::vector<Setting> settings;
     for (std::size_t j = 0; j < kinds.size(); ++j) {
-        if (price[j] != price[k]) continue;
+        if (opponents == Opponents::OwnPrice && price[j] != price[k]) continue;
         for (std::size_t n = 0; n < kinds.size(); ++n) {
-            if (!Affordable(k, n)) continue;  // the same for every kind of k's price
+            // The same for every kind of k's price.
+            if (!Affordable(k, n) || !Affordable(j, n)) continue;
             const double mine = Rate(k, j, n);
             bool alone = true;
             for (std::size_t o = 0; o < kinds.size() && alone; ++o)
@@ -81,7 +83,7 @@ NeighbourTable MeasureNeighbours(const LabContext& ctx) {
     t.fillerPrice = ctx.catalogue.Price(t.filler);
     t.seeds = std::max(1, ctx.options.seeds);
     const std::size_t n = t.kinds.size(), seeds = static_cast<std::size_t>(t.seeds);
-    // Every (kind, opponent of its price, neighbour) that the players' coins buy, both seats.
+    // Every (kind, opponent, neighbour) that both players' coins buy, both seats.
     struct Setup {
         std::size_t k, j, n;
     };
@@ -89,7 +91,7 @@ NeighbourTable MeasureNeighbours(const LabContext& ctx) {
     for (std::size_t k = 0; k < n; ++k)
         for (std::size_t j = 0; j < n; ++j)
             for (std::size_t nb = 0; nb < n; ++nb)
-                if (t.price[j] == t.price[k] && t.Affordable(k, nb)) setups.push_back({k, j, nb});
+                if (t.Affordable(k, nb) && t.Affordable(j, nb)) setups.push_back({k, j, nb});
     const std::size_t perSetup = 2 * seeds;
     auto results = RunJobs(
         setups.size() * perSetup,
@@ -125,14 +127,15 @@ NeighbourTable MeasureNeighbours(const LabContext& ctx) {
 
 void PrintNeighbours(const NeighbourTable& t, std::ostream& out) {
     out << fmt::format(
-        "\nneighbour setups: the kind on lane {} against each kind of its price, the same "
-        "neighbour kind on lane {} for both sides (a friendly and an enemy neighbour), fillers {} "
-        "elsewhere, as far as {} coins buy them; {} seed(s) per setup and seat; whole matches "
-        "(win 1, draw 0.5)\n",
+        "\nneighbour setups: the kind on lane {} against each kind, the same neighbour kind on "
+        "lane {} for both sides (a friendly and an enemy neighbour), fillers {} elsewhere, as far "
+        "as {} coins buy both sides; {} seed(s) per setup and seat; whole matches (win 1, draw "
+        "0.5); rates against its own price by the neighbour's price\n",
         kNeighbourLane, kNeighbourLane + 1, ToText(t.filler), kPlayerCoins, t.seeds);
     out << fmt::format("{:<10} {:>5}  {:>6} {:>6} {:>6} {:>6}  {}\n", "kind", "price", "nb p1",
                        "nb p2", "nb p3", "nb p4",
-                       "alone best at its price (settings: neighbour x opponent)");
+                       "alone best at its price (settings: neighbour x opponent of its own price "
+                       "/ of every price)");
     for (std::size_t k = 0; k < t.kinds.size(); ++k) {
         std::string name(ToText(t.kinds[k]));
         const bool across = ActsAcrossLanes(t.skill[k]);
@@ -143,12 +146,14 @@ void PrintNeighbours(const NeighbourTable& t, std::ostream& out) {
             const double r = t.RateWithPrice(k, p);
             out << (r < 0 ? fmt::format("{:>6} ", "-") : fmt::format("{:>6.1f} ", 100 * r));
         }
-        auto alone = t.AloneBest(k);
-        out << fmt::format(" alone {}", alone.size());
-        if (!alone.empty()) {
-            // The setting where it stands out most.
+        const auto own = t.AloneBest(k, NeighbourTable::Opponents::OwnPrice);
+        const auto every = t.AloneBest(k, NeighbourTable::Opponents::EveryPrice);
+        out << fmt::format(" alone {} / {}", own.size(), every.size());
+        if (!every.empty()) {
+            // The setting where it stands out most, one against its own price if there is one.
+            const auto& pool = own.empty() ? every : own;
             auto best =
-                std::max_element(alone.begin(), alone.end(),
+                std::max_element(pool.begin(), pool.end(),
                                  [](const auto& a, const auto& b) { return a.rate < b.rate; });
             out << fmt::format(" e.g. neighbour {} vs {} ({:.0f}%)",
                                ToText(t.kinds[best->neighbour]), ToText(t.kinds[best->opponent]),

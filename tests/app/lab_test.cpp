@@ -355,13 +355,10 @@ TEST_F(LabFixture, NeighbourSetupsOfASmallCatalogueAddUpAndRespectTheCoins) {
     for (std::size_t k = 0; k < 5; ++k)
         for (std::size_t j = 0; j < 5; ++j)
             for (std::size_t n = 0; n < 5; ++n) {
-                if (t.price[j] != t.price[k]) {
-                    EXPECT_EQ(t.played[k][j][n], 0);
-                    continue;
-                }
-                // Both seats, or nothing when the coins do not buy the setup.
-                EXPECT_EQ(t.played[k][j][n], t.Affordable(k, n) ? 2 : 0);
-                if (t.Affordable(k, n)) {
+                // Both seats, or nothing when the coins do not buy one side's setup.
+                const bool bought = t.Affordable(k, n) && t.Affordable(j, n);
+                EXPECT_EQ(t.played[k][j][n], bought ? 2 : 0);
+                if (bought) {
                     EXPECT_DOUBLE_EQ(t.Rate(k, j, n) + t.Rate(j, k, n), 1.0);
                 }
             }
@@ -371,9 +368,17 @@ TEST_F(LabFixture, NeighbourSetupsOfASmallCatalogueAddUpAndRespectTheCoins) {
     EXPECT_DOUBLE_EQ(t.RateWithPrice(giant, 4), -1);
     // The coach loses its own lane and wins the next one for its neighbour: a draw.
     EXPECT_DOUBLE_EQ(t.Rate(coach, knight, middle), 0.5);
-    // Alone at its price, 魔山 is the best of it in every setup the coins buy.
-    EXPECT_EQ(t.AloneBest(giant).size(), 4u);
-    for (EHorse k : NeverAloneBest(duels, t)) EXPECT_NE(k, EHorse::魔山);
+    // A setup is played when both sides' coins buy it: the knight against 魔山 beside 中级骑士
+    // (4 + 2 + three fillers on 魔山's side), but no side against 魔山 beside 魔山.
+    EXPECT_EQ(t.played[knight][giant][middle], 2);
+    EXPECT_EQ(t.played[knight][giant][giant], 0);
+    // Alone at its price, 魔山 is the best of it in every setup the coins buy: four neighbours
+    // against its own price, and those four against each of the five kinds.
+    using O = NeighbourTable::Opponents;
+    EXPECT_EQ(t.AloneBest(giant, O::OwnPrice).size(), 4u);
+    EXPECT_EQ(t.AloneBest(giant, O::EveryPrice).size(), 20u);
+    for (O o : {O::OwnPrice, O::EveryPrice})
+        for (EHorse k : NeverAloneBest(duels, t, o)) EXPECT_NE(k, EHorse::魔山);
 }
 
 }  // namespace
