@@ -43,6 +43,7 @@ void BGM::ListenForTheEnd() {
 }
 
 std::string BGM::ChooseMusic() {
+    LookAgain();
     engine::World& world = engine::World::current();
     engine::Scene* scene = world.activeScene();
     if (scene && scene->buildIndex() == GameCore::kEndScene) {
@@ -58,13 +59,11 @@ std::string BGM::ChooseMusic() {
         stingStarted_ = true;
         return winner_ == Team::None ? kStingDraw : computerWon_ ? kStingLoss : kStingWin;
     }
-    LookAgain();
     GameCore* core = core_.get();
     return core && core->currentState == GameState::Fighting ? kFight : kCalm;
 }
 
 void BGM::Update() {
-    LookAgain();
     std::string piece = ChooseMusic();
     engine::MusicPlayer& music = engine::World::current().music();
     if (piece.empty()) {

@@ -35,7 +35,8 @@ class BGM : public Services::Service {
     bool hasInit = false;
 
     void PlayWinSound();
-    // The piece for the scene and phase the game is in now ("" for silence).
+    // The piece for the scene and phase the game is in now ("" for silence). Asked every frame;
+    // it also starts listening for a match's end once the scene has an event bus.
     std::string ChooseMusic();
     // The last match's end: its winner, and whether team B was the computer.
     void OnGameEnd(Team winner);
