@@ -28,8 +28,8 @@ void Horse::Awake() {
     oriSpeed = speed;
 }
 
-void Horse::ResetText() {
-    // Each handle is read once: this runs for every horse in every logic step.
+void Horse::FindAndWriteLabels() {
+    // Each handle is read once.
     engine::Transform* texts = attributeTransform.get();
     if (!texts) {
         attributeTransform = transform()->Find("Texts");
@@ -99,24 +99,6 @@ void Horse::SetDir(Team team) {
     if (engine::SpriteRenderer* icon = iconSr.get()) icon->flipX = horseTeam != Team::A;
 }
 
-bool Horse::HasStatus(EStatus tag) const {
-    for (const auto& s : statuses)
-        if (s->statusTag == tag) return true;
-    return false;
-}
-
-bool Horse::HasAnyStatus(std::uint32_t kinds) const {
-    for (const auto& s : statuses)
-        if (StatusBit(s->statusTag) & kinds) return true;
-    return false;
-}
-
-std::uint32_t Horse::HeldStatuses() const {
-    std::uint32_t held = 0;
-    for (const auto& s : statuses) held |= StatusBit(s->statusTag);
-    return held;
-}
-
 namespace {
 StatusFactory* FactoryOf(engine::Ref<StatusFactory>& field) {
     // A horse that was never given its factory (Init) finds the scene's one.
@@ -144,26 +126,12 @@ bool Horse::AddStatus(EStatus status, int d, int s) {
     return true;
 }
 
-void Horse::ClearStatus() {
-    if (statuses.empty()) return;
+void Horse::ClearTemporary() {
     std::erase_if(statuses, [](const auto& s) { return s->ifTmp; });
 }
 
 void Horse::RemoveStatus(EStatus tag) {
     std::erase_if(statuses, [tag](const auto& s) { return s->statusTag == tag; });
-}
-
-void Horse::CalcDamageAndSpeed() {
-    // Summed wide and held at the 32-bit bounds: extreme values saturate instead of wrapping.
-    std::int64_t s = oriSpeed;
-    std::int64_t d = oriDamage;
-    for (const auto& status : statuses) {
-        s += status->speedBuffer;
-        d += status->damageBuffer;
-    }
-    speed = SaturateToInt32(s);
-    damage = SaturateToInt32(d);
-    ResetText();
 }
 
 // ---------------------------------------------------------------- death

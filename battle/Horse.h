@@ -53,27 +53,56 @@ class Horse : public engine::Behaviour {
     void Awake() override;
 
     // Finds the labels and icon if not yet known and writes damage and speed into the labels.
-    void ResetText();
+    // Every logic step asks this of every horse: when all are known and both labels still show
+    // the numbers, it is answered here.
+    void ResetText() {
+        if (!(attributeTransform && iconSr && ShowsNumbers())) FindAndWriteLabels();
+    }
     void Init(StatusFactory* factory, RoadManager* roadManager);
     void SetTeam(Team team) { horseTeam = team; }
     // Cuts the icon from the kind's texture with its pivot at the middle of the right edge, moves
     // the labels and number backgrounds by half its width towards the back, and mirrors it for B.
     void SetDir(Team team);
 
-    bool HasStatus(EStatus tag) const;
+    bool HasStatus(EStatus tag) const {
+        for (const auto& s : statuses)
+            if (s->statusTag == tag) return true;
+        return false;
+    }
     // True if any held status is of one of the kinds in `kinds` (StatusBits).
-    bool HasAnyStatus(std::uint32_t kinds) const;
+    bool HasAnyStatus(std::uint32_t kinds) const {
+        for (const auto& s : statuses)
+            if (StatusBit(s->statusTag) & kinds) return true;
+        return false;
+    }
     // The kinds held, as StatusBits.
-    std::uint32_t HeldStatuses() const;
+    std::uint32_t HeldStatuses() const {
+        std::uint32_t held = 0;
+        for (const auto& s : statuses) held |= StatusBit(s->statusTag);
+        return held;
+    }
     // Adds a new status unless a non-repeatable one of this kind is already held.
     bool AddStatus(EStatus status);
     // The same, with the new status's buffers replaced by `d` and `s`.
     bool AddStatus(EStatus status, int d, int s);
     // Removes every temporary status.
-    void ClearStatus();
+    void ClearStatus() {
+        if (!statuses.empty()) ClearTemporary();
+    }
     void RemoveStatus(EStatus type);
     // damage and speed from the base values and every held status (no limits); then ResetText.
-    void CalcDamageAndSpeed();
+    void CalcDamageAndSpeed() {
+        // Summed wide and held at the 32-bit bounds: extreme values saturate instead of wrapping.
+        std::int64_t s = oriSpeed;
+        std::int64_t d = oriDamage;
+        for (const auto& status : statuses) {
+            s += status->speedBuffer;
+            d += status->damageBuffer;
+        }
+        speed = SaturateToInt32(s);
+        damage = SaturateToInt32(d);
+        ResetText();
+    }
 
     // The death: Die, the death sound, and the fly-away routine. Once only.
     void LoseCG();
@@ -98,6 +127,14 @@ class Horse : public engine::Behaviour {
     };
     static void Show(engine::Text* label, std::int32_t value, Shown& shown);
     Shown shownDamage_, shownSpeed_;
+    // Both labels are known and show damage and speed as this wrote them.
+    bool ShowsNumbers() const {
+        const engine::Text* d = damageText.get();
+        const engine::Text* s = speedText.get();
+        return d && s && shownDamage_.Holds(d, damage) && shownSpeed_.Holds(s, speed);
+    }
+    void FindAndWriteLabels();
+    void ClearTemporary();
 
     engine::Routine IeLose();
     engine::Routine IeChangeAlpha(bool visible);

@@ -112,10 +112,6 @@ int Road::num() const {
                                 "\"");
 }
 
-bool Road::end() const {
-    return stalemated || hasHorseWin_ || (!HorseAt(0) && !HorseAt(1));
-}
-
 RoadInfo& Road::InfoOf(Team team) const {
     const std::shared_ptr<RoadInfo>* info = team == Team::A   ? &infoDic[0]
                                             : team == Team::B ? &infoDic[1]

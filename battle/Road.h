@@ -41,7 +41,7 @@ class Road : public engine::Behaviour {
     // The number after "Road " in the object name; throws std::invalid_argument for another name.
     int num() const;
     // Tied, or a horse has arrived, or neither end holds a horse.
-    bool end() const;
+    bool end() const { return stalemated || hasHorseWin_ || (!HorseAt(0) && !HorseAt(1)); }
     bool hasHorseWin() const { return hasHorseWin_; }
     const MyTimer::TimerOnly* RoadTimer() const { return roadTimer.get(); }
 

@@ -69,14 +69,14 @@ void RoadManager::LogicUpdate() {
     }
     const std::size_t n = roads.size();
     for (std::size_t i = 0; i < n; ++i) lanes[i] = roads[i].get();
-    auto pass = [lanes, n](void (Road::*step)()) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (Road* road = lanes[i]) (road->*step)();
-    };
-    pass(&Road::ClearTempStatus);
-    pass(&Road::TickSkill);
-    pass(&Road::CalcAttribute);
-    pass(&Road::LogicUpdate);
+    for (std::size_t i = 0; i < n; ++i)
+        if (Road* road = lanes[i]) road->ClearTempStatus();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Road* road = lanes[i]) road->TickSkill();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Road* road = lanes[i]) road->CalcAttribute();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Road* road = lanes[i]) road->LogicUpdate();
     CheckWin();
 }
 

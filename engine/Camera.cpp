@@ -25,10 +25,16 @@ void Camera::OnDestroy() {
 }
 
 const Camera* Camera::main() {
-    std::erase_if(Cameras(), [](const Ref<Camera>& c) { return !c; });
-    for (const Ref<Camera>& r : Cameras())
-        if (const Camera* c = r.get(); !c->destroyed() && c->gameObject()->activeInHierarchy())
-            return c;
+    std::vector<Ref<Camera>>& cams = Cameras();
+    for (const Ref<Camera>& r : cams) {
+        const Camera* c = r.get();
+        if (!c) {
+            // A camera freed without OnDestroy: its handle goes, and the search starts again.
+            std::erase_if(cams, [](const Ref<Camera>& h) { return !h; });
+            return main();
+        }
+        if (!c->destroyed() && c->gameObject()->activeInHierarchy()) return c;
+    }
     // Never attached, so it stands at (0, 0, -10); it only reads, so all threads share it.
     static const Camera fallback;
     return &fallback;

@@ -239,6 +239,14 @@ std::vector<std::shared_ptr<const Texture>> ResourceStore::ListedTextures() {
     return out;
 }
 
+std::vector<std::shared_ptr<const AudioClip>> ResourceStore::ListedSounds() {
+    const ManifestListing& listing = Listing();
+    std::vector<std::shared_ptr<const AudioClip>> out;
+    out.reserve(listing.sounds.size());
+    for (const auto& [name, clip] : listing.sounds) out.push_back(clip);
+    return out;
+}
+
 std::shared_ptr<const AudioClip> ResourceStore::LoadSound(const std::string& name) {
     const ManifestListing& listing = Listing();
     auto it = listing.sounds.find(name);

@@ -74,6 +74,8 @@ class ResourceStore {
     // Every texture the manifest lists (for a backend that loads pictures ahead of their use).
     std::vector<std::shared_ptr<const Texture>> ListedTextures();
     std::shared_ptr<const AudioClip> LoadSound(const std::string& name);
+    // Every sound the manifest lists (for a backend that decodes them ahead of their use).
+    std::vector<std::shared_ptr<const AudioClip>> ListedSounds();
 
     void RegisterTemplate(const std::string& name, std::function<GameObject*(Transform*)> build);
     // The template of this name, or nullptr.

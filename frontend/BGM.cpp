@@ -26,6 +26,15 @@ void BGM::OnGameEnd(Team winner) {
 }
 
 // Each match brings its own event bus; the end of the match is heard on it.
+void BGM::LookAgain() {
+    const std::uint64_t version = Services::ServiceLocator::Version();
+    if (registryKnown_ && version == registryVersion_) return;
+    registryKnown_ = true;
+    registryVersion_ = version;
+    core_ = Services::ServiceLocator::TryGet<GameCore>();
+    ListenForTheEnd();
+}
+
 void BGM::ListenForTheEnd() {
     auto* bus = Services::ServiceLocator::TryGet<Services::EventSystem>();
     if (!bus || bus == bus_.get()) return;
@@ -34,6 +43,7 @@ void BGM::ListenForTheEnd() {
 }
 
 std::string BGM::ChooseMusic() {
+    LookAgain();
     engine::World& world = engine::World::current();
     engine::Scene* scene = world.activeScene();
     if (scene && scene->buildIndex() == GameCore::kEndScene) {
@@ -49,12 +59,11 @@ std::string BGM::ChooseMusic() {
         stingStarted_ = true;
         return winner_ == Team::None ? kStingDraw : computerWon_ ? kStingLoss : kStingWin;
     }
-    GameCore* core = Services::ServiceLocator::TryGet<GameCore>();
+    GameCore* core = core_.get();
     return core && core->currentState == GameState::Fighting ? kFight : kCalm;
 }
 
 void BGM::Update() {
-    ListenForTheEnd();
     std::string piece = ChooseMusic();
     engine::MusicPlayer& music = engine::World::current().music();
     if (piece.empty()) {

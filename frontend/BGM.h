@@ -4,6 +4,7 @@
 // piece in the menu and while the sides are buying, the lively one while the lanes fight, and on
 // the end scene a sting for the result, after the win sound has rung out. The other sounds of
 // the game belong to the objects that make them.
+#include <cstdint>
 #include <string>
 
 #include "battle/BattleTypes.h"
@@ -11,6 +12,8 @@
 #include "engine/Object.h"
 #include "services/EventSystem.h"
 #include "services/Service.h"
+
+class GameCore;
 
 class BGM : public Services::Service {
   public:
@@ -32,7 +35,8 @@ class BGM : public Services::Service {
     bool hasInit = false;
 
     void PlayWinSound();
-    // The piece for the scene and phase the game is in now ("" for silence).
+    // The piece for the scene and phase the game is in now ("" for silence). Asked every frame;
+    // it also starts listening for a match's end once the scene has an event bus.
     std::string ChooseMusic();
     // The last match's end: its winner, and whether team B was the computer.
     void OnGameEnd(Team winner);
@@ -44,8 +48,14 @@ class BGM : public Services::Service {
 
   private:
     void ListenForTheEnd();
+    // The event bus is looked for and the core asked for again only once the service registry
+    // has changed since the last look (every frame asks).
+    void LookAgain();
 
     engine::Ref<Services::EventSystem> bus_;
+    engine::Ref<GameCore> core_;
+    std::uint64_t registryVersion_ = 0;
+    bool registryKnown_ = false;
     Team winner_ = Team::None;
     bool computerWon_ = false;
     // The end scene the sting belongs to, and how long it has been shown.

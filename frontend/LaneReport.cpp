@@ -24,11 +24,11 @@ std::string Kind(const LaneLog& log, std::size_t i, bool twoPlayers) {
 }  // namespace
 
 void Observe(const Road& road, LaneLog& log) {
-    // One look at each horse's statuses; nothing here changes them.
+    // One look at each horse's statuses; nothing here changes them. A side's death reads only the
+    // horses, so each side is taken whole, A then B.
     const Horse* horses[2] = {road.GetHorse(Team::A), road.GetHorse(Team::B)};
-    std::uint32_t held[2] = {0, 0};
-    for (std::size_t i = 0; i < 2; ++i)
-        if (horses[i]) held[i] = horses[i]->HeldStatuses();
+    const std::uint32_t held[2] = {horses[0] ? horses[0]->HeldStatuses() : 0,
+                                   horses[1] ? horses[1]->HeldStatuses() : 0};
     constexpr std::uint32_t kDie = StatusBit(EStatus::Die);
     for (std::size_t i = 0; i < 2; ++i) {
         const Horse* h = horses[i];
@@ -41,17 +41,17 @@ void Observe(const Road& road, LaneLog& log) {
             s.damage = h->damage;
         }
         if (held[i] & StatusBit(EStatus::Freeze)) s.frozen = true;
-        if (const Skill* skill = h->skill.get(); skill && skill->silented) s.silenced = true;
-        if (!(held[i] & kDie)) s.damage = h->damage;
+        if (!s.silenced)
+            if (const Skill* skill = h->skill.get(); skill && skill->silented) s.silenced = true;
         if ((held[i] & StatusBit(EStatus::End)) && !s.arrived) {
             s.arrived = true;
             s.score = h->score;
         }
-    }
-    for (std::size_t i = 0; i < 2; ++i) {
-        const Horse* h = horses[i];
-        LaneSide& s = log.sides[i];
-        if (!h || s.died || !(held[i] & kDie)) continue;
+        if (!(held[i] & kDie)) {
+            s.damage = h->damage;
+            continue;
+        }
+        if (s.died) continue;
         s.died = true;
         const Horse* other = horses[1 - i];
         if (!log.kill && other && !(held[1 - i] & kDie)) {

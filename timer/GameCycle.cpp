@@ -40,7 +40,9 @@ bool GameCycle::Known(EInvokeMode mode) {
 void GameCycle::RemoveLast(Slot& slot, const engine::Callback<>& callBack) {
     for (auto it = slot.rbegin(); it != slot.rend(); ++it) {
         if (**it == callBack) {
-            slot.erase(std::next(it).base());
+            auto at = std::next(it).base();
+            if (invocations_ > 0) removedWhileInvoking_.push_back(std::move(*at));
+            slot.erase(at);
             return;
         }
     }
@@ -48,7 +50,8 @@ void GameCycle::RemoveLast(Slot& slot, const engine::Callback<>& callBack) {
 
 void GameCycle::Awake() {
     StartRoutine(DelayAttach());
-    StartRoutine(DelayAttachLogic());
+    logicAttachEpoch_ = routineEpoch();
+    Attach(EInvokeMode::LogicStep);
 }
 
 void GameCycle::Invoke(EInvokeMode mode) {
@@ -56,21 +59,25 @@ void GameCycle::Invoke(EInvokeMode mode) {
     if (cycle[i].empty()) return;
     // The callbacks present now, in order; those added or removed meanwhile do not change it.
     // The outermost invocation of a slot reuses the slot's buffer; a nested one takes its own.
-    Slot local;
+    Snapshot local;
     const bool nested = invoking_[i];
-    Slot& calls = nested ? local : snapshot_[i];
-    calls.assign(cycle[i].begin(), cycle[i].end());
+    Snapshot& calls = nested ? local : snapshot_[i];
+    calls.resize(cycle[i].size());
+    for (std::size_t k = 0; k < calls.size(); ++k) calls[k] = cycle[i][k].get();
     struct Release {
-        Slot& calls;
+        GameCycle& driver;
+        Snapshot& calls;
         bool& invoking;
         bool nested;
         ~Release() {
             if (!nested) calls.clear();
             invoking = nested;
+            if (--driver.invocations_ == 0) driver.removedWhileInvoking_.clear();
         }
-    } release{calls, invoking_[i], nested};
+    } release{*this, calls, invoking_[i], nested};
     invoking_[i] = true;
-    for (const auto& cb : calls) (*cb)();
+    ++invocations_;
+    for (const engine::Callback<>* cb : calls) (*cb)();
 }
 
 void GameCycle::FixedUpdate() {
@@ -90,6 +97,16 @@ void GameCycle::AttachToGameCycle(EInvokeMode mode, engine::Callback<> callBack)
     // A slot the driver does not run would never call it.
     if (!Known(mode)) return;
     temp[Index(mode)].push_back(std::make_shared<const engine::Callback<>>(std::move(callBack)));
+    if (mode == EInvokeMode::LogicStep) WaitToAttachLogic();
+}
+
+void GameCycle::WaitToAttachLogic() {
+    // Before Awake the move at Awake takes it; after the driver's routines ended, nothing does.
+    if (logicAttachWaiting_ || !awoken() || routineEpoch() != logicAttachEpoch_ || destroyed() ||
+        gameObject()->destroyed())
+        return;
+    logicAttachWaiting_ = true;
+    StartRoutine(DelayAttachLogic());
 }
 
 void GameCycle::RemoveFromGameCycle(EInvokeMode mode, const engine::Callback<>& callBack) {
@@ -116,10 +133,9 @@ engine::Routine GameCycle::DelayAttach() {
 }
 
 engine::Routine GameCycle::DelayAttachLogic() {
-    for (;;) {
-        Attach(EInvokeMode::LogicStep);
-        co_await engine::NextLogicStep{};
-    }
+    co_await engine::NextLogicStep{};
+    logicAttachWaiting_ = false;
+    Attach(EInvokeMode::LogicStep);
 }
 
 }  // namespace MyTimer

@@ -34,6 +34,7 @@ void RunGameWindow(const fivelanes::AppOptions& o, engine::World& world, int sce
     const long maxFrames = o.framesGiven ? o.frames : -1;
     engine::sdl::AppOptions window;
     window.window.preloadPictures = true;
+    window.window.preloadSounds = true;
     if (!o.measure) {
         engine::sdl::RunWindow(world, scene, window, maxFrames);
         return;

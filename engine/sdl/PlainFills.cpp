@@ -7,6 +7,14 @@ PlainFills::~PlainFills() {
 }
 
 bool PlainFills::Draw(float x0, float y0, float x1, float y1, SDL_Color color, float sx, float sy) {
+    SDL_Texture* texture = nullptr;
+    SDL_FRect dst{};
+    return Plan(x0, y0, x1, y1, color, sx, sy, texture, dst) &&
+           SDL_RenderCopyF(renderer_, texture, nullptr, &dst) == 0;
+}
+
+bool PlainFills::Plan(float x0, float y0, float x1, float y1, SDL_Color color, float sx, float sy,
+                      SDL_Texture*& texture, SDL_FRect& dst) {
     // The triangles cover the output pixels from the truncated scaled left edge up to (not
     // including) the truncated scaled right edge, the same for the rows; truncation is flooring
     // only from 0 on.
@@ -35,9 +43,9 @@ bool PlainFills::Draw(float x0, float y0, float x1, float y1, SDL_Color color, f
     fill.lastFrame = frames_;
     // The copy lands at the truncated scaled position; half a pixel more on the size makes its
     // truncated scaled size exactly w x h, so that it is not stretched.
-    const SDL_FRect dst{x0, y0, (static_cast<float>(w) + 0.5f) / sx,
-                        (static_cast<float>(h) + 0.5f) / sy};
-    return SDL_RenderCopyF(renderer_, fill.texture, nullptr, &dst) == 0;
+    dst = {x0, y0, (static_cast<float>(w) + 0.5f) / sx, (static_cast<float>(h) + 0.5f) / sy};
+    texture = fill.texture;
+    return true;
 }
 
 void PlainFills::FrameDrawn() {

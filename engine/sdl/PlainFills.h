@@ -22,6 +22,9 @@ class PlainFills {
     // Draws the rectangle from (x0, y0) to (x1, y1) in logical pixels, under the renderer's
     // scale (sx, sy), in `color`; false (nothing drawn) when it cannot: then draw it as geometry.
     bool Draw(float x0, float y0, float x1, float y1, SDL_Color color, float sx, float sy);
+    // The same as a picture and where to copy it (drawn 1:1, whole); false when it cannot.
+    bool Plan(float x0, float y0, float x1, float y1, SDL_Color color, float sx, float sy,
+              SDL_Texture*& texture, SDL_FRect& dst);
     // After each drawn frame: gives back the pictures not drawn in the last few frames.
     void FrameDrawn();
     std::size_t size() const { return fills_.size(); }

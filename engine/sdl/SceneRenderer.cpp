@@ -15,6 +15,10 @@ constexpr long kLogicalW = static_cast<long>(kScreenWidth),
                kLogicalH = static_cast<long>(kScreenHeight);
 constexpr float kMaxPictureScale = 2;   // pictures are rasterised for at most twice 1920x1080
 constexpr long kLabelIdleFrames = 120;  // a label not drawn for this long gives its picture back
+// A clip lands within a pixel or so of the changed rectangle it is made from: draws within this
+// reach of it are drawn under it, and draws a clip would change must lie this far inside it.
+constexpr int kClipReach = 3;
+constexpr int kClipInside = 3;
 
 SDL_Color ToColor(Rgba c) {
     using render::ColorByte;
@@ -71,7 +75,7 @@ SceneRenderer::~SceneRenderer() {
         if (label.texture) SDL_DestroyTexture(label.texture);
 }
 
-void SceneRenderer::RenderQuad(const render::Quad& q) {
+bool SceneRenderer::PlanQuad(const render::Quad& q, DrawOp& op) {
     // Corners bottom-left, bottom-right, top-right, top-left of the picture; uv.y is its top edge.
     auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(q.handle));
     SDL_FPoint c[4];
@@ -82,18 +86,19 @@ void SceneRenderer::RenderQuad(const render::Quad& q) {
     if (!texture) {
         const bool upright =
             c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+        op.blend = col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         if (sizedCopies_ && upright &&
-            plains_.Draw(std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y),
-                         std::max(c[0].x, c[1].x), std::max(c[0].y, c[3].y), col, scaleX_, scaleY_))
-            return;
+            plains_.Plan(std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y),
+                         std::max(c[0].x, c[1].x), std::max(c[0].y, c[3].y), col, scaleX_, scaleY_,
+                         op.texture, op.dst)) {
+            op.type = DrawOp::Type::Copy;  // drawn 1:1
+            op.exact = true;
+            return true;
+        }
         // A plain rectangle takes the renderer's blend mode: none where it is opaque.
-        SDL_SetRenderDrawBlendMode(renderer_,
-                                   col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_Vertex v[4] = {
-            {c[0], col, {0, 0}}, {c[1], col, {0, 0}}, {c[2], col, {0, 0}}, {c[3], col, {0, 0}}};
-        static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
-        return;
+        op.type = DrawOp::Type::Geometry;
+        for (int i = 0; i < 4; ++i) op.vertices[i] = {c[i], col, {0, 0}};
+        return true;
     }
     // Pictures go through the copy with rotation rather than through geometry: the software
     // renderer takes a textured quad turned by a quarter for an upright one and maps it wrongly.
@@ -101,7 +106,7 @@ void SceneRenderer::RenderQuad(const render::Quad& q) {
     SDL_FPoint ex{c[1].x - c[0].x, c[1].y - c[0].y};  // the picture's rightwards edge
     SDL_FPoint ey{c[3].x - c[0].x, c[3].y - c[0].y};  // its upwards edge
     float w = std::hypot(ex.x, ex.y), h = std::hypot(ey.x, ey.y);
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return false;
     int flip = SDL_FLIP_NONE;
     // With y down, an unmirrored picture has its up edge a quarter turn anticlockwise of its right.
     if (ex.x * ey.y - ex.y * ey.x > 0) flip ^= SDL_FLIP_VERTICAL;
@@ -114,7 +119,7 @@ void SceneRenderer::RenderQuad(const render::Quad& q) {
                  static_cast<int>(std::lround(v0 * static_cast<float>(th))),
                  static_cast<int>(std::lround(std::abs(uv.width) * static_cast<float>(tw))),
                  static_cast<int>(std::lround(std::abs(uv.height) * static_cast<float>(th)))};
-    if (src.w <= 0 || src.h <= 0) return;
+    if (src.w <= 0 || src.h <= 0) return false;
     float cx = (c[0].x + c[1].x + c[2].x + c[3].x) / 4,
           cy = (c[0].y + c[1].y + c[2].y + c[3].y) / 4;
     SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
@@ -135,26 +140,77 @@ void SceneRenderer::RenderQuad(const render::Quad& q) {
         if (outW > 0 && outH > 0 && (mirrored || (inside && (outW != src.w || outH != src.h))))
             if (SDL_Texture* copy =
                     textures_.SizedCopy(texture, src, outW, outH, mirrorX, mirrorY, mirrored)) {
-                SDL_SetTextureColorMod(copy, col.r, col.g, col.b);
-                SDL_SetTextureAlphaMod(copy, col.a);
-                SDL_SetTextureBlendMode(copy, blend);
-                SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
-                return;
+                op.type = DrawOp::Type::Copy;  // at the copy's own size
+                op.texture = copy;
+                op.dst = dst;
+                op.color = col;
+                op.blend = blend;
+                op.exact = true;
+                return true;
             }
     }
     if (blend == SDL_BLENDMODE_NONE && col.r == 255 && col.g == 255 && col.b == 255 &&
         flip == SDL_FLIP_NONE && toWindow_)
         if (SDL_Texture* solid = textures_.Solid(texture)) texture = solid;
-    SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(texture, col.a);
-    SDL_SetTextureBlendMode(texture, blend);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    op.type = DrawOp::Type::CopyEx;
+    op.texture = texture;
+    op.src = src;
+    op.dst = dst;
+    op.angle = angle;
+    op.flip = flip;
+    op.color = col;
+    op.blend = blend;
+    // Unturned, unmirrored and at its own size it is a plain blit, which a clip cuts without
+    // changing a pixel; a stretch starts its sampling elsewhere when cut.
+    op.exact = angle == 0 && flip == SDL_FLIP_NONE && static_cast<int>(dst.w * scaleX_) == src.w &&
+               static_cast<int>(dst.h * scaleY_) == src.h;
+    op.turned = angle != 0 || flip != SDL_FLIP_NONE;
+    return true;
+}
+
+void SceneRenderer::Execute(const DrawOp& op) {
+    switch (op.type) {
+        case DrawOp::Type::Geometry: {
+            SDL_SetRenderDrawBlendMode(renderer_, op.blend);
+            static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, nullptr, op.vertices, 4, kIndices, 6);
+            return;
+        }
+        case DrawOp::Type::Copy:
+            SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
+            SDL_SetTextureAlphaMod(op.texture, op.color.a);
+            SDL_SetTextureBlendMode(op.texture, op.blend);
+            SDL_RenderCopyF(renderer_, op.texture, nullptr, &op.dst);
+            return;
+        case DrawOp::Type::CopyEx:
+            SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
+            SDL_SetTextureAlphaMod(op.texture, op.color.a);
+            SDL_SetTextureBlendMode(op.texture, op.blend);
+            SDL_RenderCopyExF(renderer_, op.texture, &op.src, &op.dst, op.angle, nullptr,
+                              static_cast<SDL_RendererFlip>(op.flip));
+            return;
+    }
 }
 
 void SceneRenderer::Draw(World& world) {
     Prepare(world);
+    drawWhole_ = true;
     Render();
+}
+
+void SceneRenderer::Present() {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (!partialPresent_ || !window || damage_.whole()) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer draws into the window's surface: once its queued drawing is done,
+    // the changed parts of that surface are what the display needs.
+    SDL_RenderFlush(renderer_);
+    const auto& rects = damage_.rects();
+    if (!rects.empty() &&
+        SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0)
+        SDL_RenderPresent(renderer_);
 }
 
 bool SceneRenderer::DrawIfChanged(World& world) {
@@ -233,21 +289,122 @@ void SceneRenderer::Render() {
     const bool covered = first < quads.size() && CoversScreen(quads[first]);
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     toWindow_ = SDL_GetRenderTarget(renderer_) == nullptr;
+    const ScreenDamage::Mapping mapping = OutputMapping();
+    ops_.clear();
+    for (std::size_t i = first; i < quads.size(); ++i) {
+        if (!OnScreen(quads[i])) continue;
+        DrawOp op;
+        if (!PlanQuad(quads[i], op)) continue;
+        op.box = ScreenDamage::Box(quads[i], mapping);
+        ops_.push_back(op);
+    }
+    UpdateDamage(covered, mapping);
+
     // Black bars outside the logical screen, the camera's background inside it, both opaque:
     // filled without blending, which would cost the software renderer a pass over every pixel.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (!covered || !noBars_) SDL_RenderClear(renderer_);
-    if (!covered) {
-        SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
-        SDL_FRect screen{0, 0, kScreenWidth, kScreenHeight};
-        SDL_RenderFillRectF(renderer_, &screen);
+    if (damage_.whole() || !partialPresent_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        if (!covered || !noBars_) SDL_RenderClear(renderer_);
+        if (!covered) {
+            SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
+            SDL_FRect screen{0, 0, kScreenWidth, kScreenHeight};
+            SDL_RenderFillRectF(renderer_, &screen);
+        }
+        for (const DrawOp& op : ops_) Execute(op);
+    } else {
+        // The window's surface still holds the last frame: only the changed parts are drawn
+        // again, each under a clip, with every draw that reaches it (a plain blit cut by a clip
+        // gives the same pixels; the other draws lie wholly inside one part).
+        const int reach = kClipReach + static_cast<int>(std::ceil(std::max(scaleX_, scaleY_)));
+        for (const SDL_Rect& r : damage_.rects()) {
+            const float x0 = std::floor(float(r.x) / scaleX_ - mapping.offsetX);
+            const float y0 = std::floor(float(r.y) / scaleY_ - mapping.offsetY);
+            const float x1 = std::ceil(float(r.x + r.w) / scaleX_ - mapping.offsetX);
+            const float y1 = std::ceil(float(r.y + r.h) / scaleY_ - mapping.offsetY);
+            const SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0),
+                                static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+            SDL_RenderSetClipRect(renderer_, &clip);
+            // The clear ignores a clip: a fill over everything, bars included, takes it.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            const SDL_FRect all{-kScreenWidth, -kScreenHeight, 3 * kScreenWidth, 3 * kScreenHeight};
+            SDL_RenderFillRectF(renderer_, &all);
+            if (!covered) {
+                SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
+                SDL_FRect screen{0, 0, kScreenWidth, kScreenHeight};
+                SDL_RenderFillRectF(renderer_, &screen);
+            }
+            const SDL_Rect near{r.x - reach, r.y - reach, r.w + 2 * reach, r.h + 2 * reach};
+            for (const DrawOp& op : ops_) {
+                if (!SDL_HasIntersection(&op.box, &near)) continue;
+                if (op.exact) {
+                    Execute(op);
+                    continue;
+                }
+                // A stretch comes out otherwise under any clip, even one it lies inside: it is
+                // drawn unclipped, wholly inside this part (so drawn here alone).
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                Execute(op);
+                SDL_RenderSetClipRect(renderer_, &clip);
+            }
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    for (std::size_t i = first; i < quads.size(); ++i)
-        if (OnScreen(quads[i])) RenderQuad(quads[i]);
     textures_.FrameDrawn();
     plains_.FrameDrawn();
     rendered_ = true;
+}
+
+ScreenDamage::Mapping SceneRenderer::OutputMapping() const {
+    ScreenDamage::Mapping m;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (!window || !toWindow_) return m;
+    int winW = 0, winH = 0;
+    SDL_GetRendererOutputSize(renderer_, &m.width, &m.height);
+    SDL_GetWindowSize(window, &winW, &winH);
+    if (winW != m.width || winH != m.height) return {};  // window points are not pixels
+    int x0 = 0, y0 = 0;
+    SDL_RenderLogicalToWindow(renderer_, 0, 0, &x0, &y0);  // the bars' width and height
+    m.scaleX = scaleX_;
+    m.scaleY = scaleY_;
+    m.offsetX = scaleX_ > 0 ? float(x0) / scaleX_ : 0;
+    m.offsetY = scaleY_ > 0 ? float(y0) / scaleY_ : 0;
+    return m;
+}
+
+void SceneRenderer::UpdateDamage(bool covered, const ScreenDamage::Mapping& mapping) {
+    // Only the software renderer keeps the last frame in the window's surface; a GPU renderer's
+    // back buffer holds an older one.
+    partialPresent_ = copiesPossible_ && toWindow_ && mapping.width > 0 && mapping.height > 0;
+    // What the quads do not show changes everything: the background, the bars, new pictures.
+    const std::uint32_t look = (std::uint32_t(background_.r) << 24) |
+                               (std::uint32_t(background_.g) << 16) |
+                               (std::uint32_t(background_.b) << 8) | (covered ? 1u : 0u);
+    const bool whole =
+        drawWhole_ || !partialPresent_ || look != lookDrawn_ || textures_.loads() != loadsDrawn_;
+    damage_.Update(builder_.list().quads, freshLabels_, mapping, whole);
+    freshLabels_.clear();
+    loadsDrawn_ = textures_.loads();
+    lookDrawn_ = look;
+    drawWhole_ = false;
+    // The renderer's own turning and mirroring is misplaced on a letterboxed output (away from
+    // the quad's box): a frame with such a draw, and the frame after it, are sent whole.
+    const bool turnedBefore = turnedDrawn_;
+    turnedDrawn_ =
+        std::any_of(ops_.begin(), ops_.end(), [](const DrawOp& op) { return op.turned; });
+    if (turnedBefore || turnedDrawn_) damage_.SetWhole();
+    if (damage_.whole()) return;
+    inexact_.clear();
+    for (const DrawOp& op : ops_) {
+        if (op.turned) {
+            damage_.SetWhole();
+            return;
+        }
+        if (!op.exact) inexact_.push_back(op.box);
+    }
+    const int reach = kClipReach + static_cast<int>(std::ceil(std::max(scaleX_, scaleY_)));
+    if (!inexact_.empty()) damage_.Cover(inexact_, reach, kClipInside);
 }
 
 render::PictureInfo SceneRenderer::Picture(const Texture& texture) {
@@ -284,6 +441,7 @@ render::LabelInfo SceneRenderer::Label(const Text& text, const LabelKey& key) {
     SDL_Surface* surface = RasteriseBlock(fonts_, block, rgb);
     if (!surface) return {};
     label.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (label.texture) freshLabels_.push_back(label.texture);
     label.bounds = {block.bounds.x, block.bounds.y, static_cast<float>(surface->w),
                     static_cast<float>(surface->h)};
     SDL_FreeSurface(surface);

@@ -14,6 +14,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/PlainFills.h"
+#include "engine/sdl/ScreenDamage.h"
 #include "engine/sdl/TextRenderer.h"
 #include "engine/sdl/TextureCache.h"
 
@@ -39,6 +40,12 @@ class SceneRenderer : private render::DrawBackend {
     bool DrawIfChanged(World& world);
     // Works out the frame (rasterising labels that changed) without drawing it.
     void Prepare(World& world);
+    // Shows the frame drawn last. On the software renderer drawing into the window only the
+    // parts that changed since the frame before are sent to the display (all of it after Draw,
+    // which is for a window whose contents were lost).
+    void Present();
+    // What the last Present sent, or would send: the parts of the window that changed.
+    const ScreenDamage& damage() const { return damage_; }
 
     SDL_Renderer* renderer() const { return renderer_; }
     // From the second frame on, loads every picture the world's manifest lists on a background
@@ -66,16 +73,46 @@ class SceneRenderer : private render::DrawBackend {
         long lastFrame = 0;
     };
 
+    // One quad as the renderer will draw it.
+    struct DrawOp {
+        enum class Type : std::uint8_t { Copy, CopyEx, Geometry };
+        Type type = Type::Copy;
+        SDL_Texture* texture = nullptr;
+        SDL_Rect src{};  // CopyEx; Copy takes the whole texture
+        SDL_FRect dst{};
+        double angle = 0;
+        int flip = SDL_FLIP_NONE;
+        SDL_Color color{255, 255, 255, 255};
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_Vertex vertices[4]{};  // Geometry
+        bool exact = false;        // a plain blit: the same pixels however it is clipped
+        bool turned = false;       // turned or mirrored by the renderer itself
+        SDL_Rect box{};            // the output pixels it may touch
+    };
+
     render::PictureInfo Picture(const Texture& texture) override;
     render::LabelInfo Label(const Text& text, const LabelKey& key) override;
     void Render();
-    void RenderQuad(const render::Quad& quad);
+    // Works out how `quad` is drawn; false when nothing of it would show.
+    bool PlanQuad(const render::Quad& quad, DrawOp& op);
+    void Execute(const DrawOp& op);
+    ScreenDamage::Mapping OutputMapping() const;
+    void UpdateDamage(bool covered, const ScreenDamage::Mapping& mapping);
     void EvictLabels();
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
     FontSet fonts_;
     PlainFills plains_;  // upright plain rectangles, on the software renderer
+    ScreenDamage damage_;
+    std::vector<DrawOp> ops_;               // the frame being drawn
+    std::vector<SDL_Rect> inexact_;         // boxes of its draws that a clip would change
+    std::vector<const void*> freshLabels_;  // label pictures made since the last frame drawn
+    std::size_t loadsDrawn_ = 0;            // textures_.loads() when the last frame was drawn
+    bool drawWhole_ = true;                 // the next frame is sent whole
+    bool partialPresent_ = false;           // the last frame drawn can be sent in parts
+    std::uint32_t lookDrawn_ = 0;           // the background and bars of the last frame drawn
+    bool turnedDrawn_ = false;              // it had a draw the renderer turned or mirrored
     std::map<const Text*, LabelPicture> labels_;
     std::size_t labelsRasterised_ = 0;
     long frame_ = 0;

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/sdl/SdlLibraries.h"
@@ -22,7 +26,9 @@ constexpr std::size_t kTailsPerClip = 32;
 }  // namespace
 
 struct SdlAudio::Clip {
-    Mix_Chunk* chunk = nullptr;  // null: the file could not be loaded (already reported)
+    Mix_Chunk* chunk = nullptr;  // null: the file could not be loaded
+    std::string error;           // why not
+    bool reported = false;
     // Views into chunk's samples from a start offset; owned here, never freed by the mixer.
     std::map<std::size_t, std::unique_ptr<Mix_Chunk>> tails;
 };
@@ -56,6 +62,9 @@ SdlAudio::SdlAudio() : libs_(std::make_unique<SdlLibraries>(SdlLibraries::kAudio
 }
 
 SdlAudio::~SdlAudio() {
+    StopPreloading();
+    for (auto& [file, decoded] : finished_)
+        if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [file, clip] : clips_) {
@@ -65,15 +74,113 @@ SdlAudio::~SdlAudio() {
     Mix_CloseAudio();
 }
 
+SdlAudio::Decoded SdlAudio::Decode(const std::string& file) {
+    Decoded d;
+    ++decodes_;
+    d.chunk = Mix_LoadWAV(file.c_str());
+    if (!d.chunk) d.error = Mix_GetError();
+    return d;
+}
+
 SdlAudio::Clip* SdlAudio::Load(const AudioClip& clip) {
-    std::string file = clip.file.string();
+    const std::string file = clip.file.string();
+    auto it = clips_.find(file);
+    if (it == clips_.end()) {
+        ClaimFromPreload(file);
+        it = clips_.find(file);
+    }
+    if (it == clips_.end()) {
+        Adopt(file, Decode(file));
+        it = clips_.find(file);
+    }
+    Clip& c = *it->second;
+    if (!c.chunk && !c.reported) {
+        c.reported = true;  // one warning per file
+        Log::Warning("cannot load sound {0} ({1}): {2}", clip.name, file, c.error);
+    }
+    return &c;
+}
+
+void SdlAudio::Adopt(const std::string& file, Decoded decoded) {
     auto& slot = clips_[file];
-    if (slot) return slot.get();
+    if (slot) {  // loaded meanwhile: the second decoding is not needed
+        if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
+        return;
+    }
     slot = std::make_unique<Clip>();
-    slot->chunk = Mix_LoadWAV(file.c_str());
-    if (!slot->chunk)
-        Log::Warning("cannot load sound {0} ({1}): {2}", clip.name, file, Mix_GetError());
-    return slot.get();
+    slot->chunk = decoded.chunk;
+    slot->error = std::move(decoded.error);
+}
+
+void SdlAudio::Preload(const std::vector<std::shared_ptr<const AudioClip>>& clips) {
+    if (!open_) return;
+    std::vector<std::pair<std::uintmax_t, std::string>> files;
+    for (const auto& clip : clips) {
+        if (!clip || clip->file.empty()) continue;
+        std::string file = clip->file.string();
+        if (clips_.count(file)) continue;
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(clip->file, ec);
+        files.emplace_back(ec ? 0 : size, std::move(file));
+    }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::lock_guard lock(mutex_);
+    for (auto& [size, file] : files)
+        if (file != current_ && !finished_.count(file) &&
+            std::find(queue_.begin(), queue_.end(), file) == queue_.end())
+            queue_.push_back(std::move(file));
+    if (!queue_.empty() && !worker_.joinable()) worker_ = std::thread([this] { PreloadLoop(); });
+    changed_.notify_all();
+}
+
+void SdlAudio::PreloadLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        current_ = std::move(queue_.front());
+        queue_.pop_front();
+        const std::string file = current_;
+        lock.unlock();
+        Decoded decoded = Decode(file);
+        lock.lock();
+        finished_[file] = std::move(decoded);
+        current_.clear();
+        changed_.notify_all();
+    }
+}
+
+void SdlAudio::ClaimFromPreload(const std::string& file) {
+    std::map<std::string, Decoded> taken;
+    {
+        std::unique_lock lock(mutex_);
+        if (!worker_.joinable()) return;
+        std::erase(queue_, file);
+        changed_.wait(lock, [&] { return current_ != file; });
+        taken.swap(finished_);
+    }
+    for (auto& [name, decoded] : taken) Adopt(name, std::move(decoded));
+}
+
+void SdlAudio::FinishPreloading() {
+    std::map<std::string, Decoded> taken;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return queue_.empty() && current_.empty(); });
+        taken.swap(finished_);
+    }
+    for (auto& [name, decoded] : taken) Adopt(name, std::move(decoded));
+}
+
+void SdlAudio::StopPreloading() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        queue_.clear();
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
 }
 
 Mix_Chunk* SdlAudio::Tail(Clip& clip, std::size_t offset) {

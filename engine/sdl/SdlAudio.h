@@ -2,10 +2,19 @@
 // Sound through SDL2_mixer: clips (WAV) are loaded once and kept; a clip started from a playback
 // position plays a tail of the loaded samples (no copy). Without a sound device the game runs
 // silent and says so once.
+//
+// Decoding a clip into the mixer's format takes a while (about 17 ms for a piece of music), so
+// a window hands the listed clips to Preload: a background thread decodes them, and a clip
+// played meanwhile is taken from it, or waited for when it is being decoded right then.
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Resources.h"
@@ -47,9 +56,28 @@ class SdlAudio {
     void PauseAll();
     void ResumeAll();
 
+    // Starts decoding these clips on a background thread, largest file first (the music, which
+    // starts with a scene), skipping those already loaded or queued.
+    void Preload(const std::vector<std::shared_ptr<const AudioClip>>& clips);
+    // Waits until the background thread has decoded everything it was given (for tests).
+    void FinishPreloading();
+    // How many files have been decoded, on either thread (each should be once).
+    std::size_t decodes() const { return decodes_; }
+
   private:
     struct Clip;
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;
+        std::string error;  // why the chunk is null
+    };
     Clip* Load(const AudioClip& clip);
+    Decoded Decode(const std::string& file);
+    // Takes the file from the background thread's queue, or waits for it while it is being
+    // decoded; what the thread finished is taken in.
+    void ClaimFromPreload(const std::string& file);
+    void Adopt(const std::string& file, Decoded decoded);
+    void PreloadLoop();
+    void StopPreloading();
     Mix_Chunk* Tail(Clip& clip, std::size_t offset);
 
     std::unique_ptr<SdlLibraries> libs_;
@@ -63,6 +91,16 @@ class SdlAudio {
     };
     std::vector<VoiceSlot> voices_;  // one per music channel
     int lastVoice_ = 0;
+
+    // The background thread and what it shares with the game's thread.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> queue_;  // files to decode
+    std::string current_;            // the file being decoded
+    std::map<std::string, Decoded> finished_;
+    bool stop_ = false;
+    std::thread worker_;
+    std::atomic<std::size_t> decodes_{0};
 };
 
 }  // namespace engine::sdl

@@ -52,6 +52,7 @@ struct SdlBackend::Impl {
     bool fullscreen = false;
     bool vsync = false;
     bool redraw = true;  // the window's contents were lost or resized: draw even if unchanged
+    bool soundsPreloaded = false;
     long frames = 0;
     long presented = 0;
 
@@ -82,6 +83,13 @@ struct SdlBackend::Impl {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         hidden = false;
+                        redraw = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The display lost what it showed, or the surface is new: frames are
+                        // sent in parts only onto a whole one.
+                        redraw = true;
                         break;
                     default:
                         break;
@@ -195,8 +203,12 @@ void SdlBackend::Draw(World& world) {
     } else if (!m.scene->DrawIfChanged(world)) {
         return;
     }
-    SDL_RenderPresent(m.renderer);
+    m.scene->Present();
     ++m.presented;
+    if (m.options.preloadSounds && m.audio && !m.soundsPreloaded) {
+        m.soundsPreloaded = true;
+        m.audio->Preload(world.resources().ListedSounds());
+    }
 }
 
 void SdlBackend::Redraw(World& world) {

@@ -27,6 +27,9 @@ struct SdlOptions {
     // Load every listed picture on a background thread once the first frame is shown, so that
     // entering a scene does not wait for its pictures.
     bool preloadPictures = false;
+    // Decode every listed sound on a background thread once the first frame is shown, so that
+    // a piece of music or an effect does not hold up the frame it first plays in.
+    bool preloadSounds = false;
     std::string title = "Five Lanes";
     // "/path/to/font[:faceIndex]"; empty: FIVELANES_FONT, then fontconfig.
     std::string font;

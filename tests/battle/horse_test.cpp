@@ -187,6 +187,7 @@ TEST_F(HorseTest, FadesStartOncePerDirectionAndSetAllFiveAlphas) {
     h->iconSr->color = {0.5f, 0.6f, 0.7f, 1};
     h->damageText->color = {1, 0, 0, 1};
     auto& world = runner.world();
+    runner.Frames(1);  // the timers made with the horse are attached: nothing waits to be
     const auto base = world.routineCount();  // the timer driver's own
 
     h->ShowSelf();  // never hidden: nothing

@@ -89,6 +89,40 @@ TEST(SdlAudio, MusicVoicesHaveChannelsOfTheirOwnAndKeepTheGamesPause) {
     EXPECT_TRUE(Mix_Playing(channel)) << "stopping the old id leaves the new voice alone";
 }
 
+TEST(SdlAudio, PreloadedClipsPlayWithoutBeingDecodedAgain) {
+    test_support::Runner runner{sdltest::GameAssets()};
+    auto listed = runner.world().resources().ListedSounds();
+    ASSERT_GE(listed.size(), 3u);
+    auto fight = runner.world().resources().LoadSound("fight");
+    ASSERT_NE(fight, nullptr);
+    const auto missing = std::make_shared<const engine::AudioClip>(
+        engine::AudioClip{"missing", "/nonexistent/x.wav"});
+    auto clips = listed;
+    clips.push_back(missing);
+    {
+        // Played at once, while the background thread may still be decoding it: taken from the
+        // thread or waited for, never decoded twice.
+        engine::sdl::SdlAudio audio;
+        ASSERT_TRUE(audio.open());
+        audio.Preload(clips);
+        EXPECT_GT(audio.StartVoice(*fight, 1, true), 0);
+        audio.FinishPreloading();
+        EXPECT_EQ(audio.decodes(), clips.size());
+        for (const auto& clip : listed) EXPECT_GE(audio.Play(*clip, 0, 1), 0) << clip->name;
+        EXPECT_EQ(audio.decodes(), clips.size());
+        // An unreadable file is reported when it is played, once, as without the preload.
+        EXPECT_TRUE(runner.log().entries.empty());
+        EXPECT_EQ(audio.Play(*missing, 0, 1), -1);
+        EXPECT_EQ(audio.Play(*missing, 0, 1), -1);
+        EXPECT_EQ(runner.log().entries.size(), 1u);
+    }
+    {
+        // Closed while the thread still has work: it stops, and what it decoded is freed.
+        engine::sdl::SdlAudio audio;
+        audio.Preload(clips);
+    }
+}
+
 TEST(SdlAudio, WithoutASoundDeviceTheGameRunsSilentWithOneWarning) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     std::string saved = old ? old : "";
