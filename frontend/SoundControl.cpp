@@ -29,8 +29,17 @@ const char* SoundToggle::Caption(Setting setting, bool on) {
 
 void SoundToggle::LateUpdate() {
     const bool on = IsOn(setting);
-    if (engine::Text* text = label.get(); text && text->text() != Caption(setting, on))
-        text->SetText(Caption(setting, on));
+    if (engine::Text* text = label.get();
+        text && (text != captioned_ || text->creationSeq() != captionedSeq_ ||
+                 text->version() != captionedVersion_ || setting != captionedSetting_ ||
+                 on != captionedOn_)) {
+        if (text->text() != Caption(setting, on)) text->SetText(Caption(setting, on));
+        captioned_ = text;
+        captionedSeq_ = text->creationSeq();
+        captionedVersion_ = text->version();
+        captionedSetting_ = setting;
+        captionedOn_ = on;
+    }
     if (engine::Image* image = picture.get()) image->color = on ? widgets::kClear : kDimmed;
 }
 

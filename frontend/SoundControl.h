@@ -3,6 +3,8 @@
 // the world, so one choice holds for the whole run, across scenes, wherever the control is
 // shown (the menu, the pause overlay); nothing is written to files. Each button shows the
 // current state in its caption, and is dimmed while its sound is off.
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -25,6 +27,15 @@ class SoundToggle : public engine::Behaviour {
   protected:
     // Shown every frame: a script, or the same control in another place, may change it.
     void LateUpdate() override;
+
+  private:
+    // The label as last found showing its caption: while it is the same label (its attachment
+    // number), at the same text version, for the same setting and state, it still does.
+    const engine::Text* captioned_ = nullptr;
+    std::uint64_t captionedSeq_ = 0;
+    unsigned captionedVersion_ = 0;
+    Setting captionedSetting_ = Setting::Music;
+    bool captionedOn_ = false;
 };
 
 namespace widgets {

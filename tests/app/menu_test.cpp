@@ -253,6 +253,17 @@ TEST_F(Menu, SoundControlSwitchesMusicAndEffectsForTheRun) {
     EXPECT_EQ(world.musicHeard(), BGM::kCalm);
     EXPECT_EQ(runner.backend().voices.size(), 1u);
     EXPECT_TRUE(loads.empty()) << "the control loads no scene";
+
+    // A caption written over by something else, or a setting changed without the button, shows
+    // the state again in the next frame.
+    At(world, "MenuCanvas/SoundControl/MusicToggle/Text")
+        ->GetComponent<engine::Text>()
+        ->SetText("?");
+    runner.Frame();
+    EXPECT_EQ(caption("MusicToggle"), "音乐 开");
+    SoundToggle::Set(SoundToggle::Setting::Effects, true);
+    runner.Frame();
+    EXPECT_EQ(caption("EffectsToggle"), "音效 开");
 }
 
 }  // namespace
