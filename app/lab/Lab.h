@@ -67,7 +67,7 @@ void PrintLevels(const LevelsTable& t, std::ostream& out);
 std::string LevelsSvg(const LevelsTable& t);
 
 // Lane duels: kind i as team A against kind j as team B on lane l, the other four lanes holding
-// the same plain filler on both sides (they tie and cancel out). A duel scores 1 for A's win,
+// the same filler on both sides (they tie and cancel out). A duel scores 1 for A's win,
 // 0.5 for a draw.
 struct KindsTable {
     std::vector<EHorse> kinds;  // catalogue order
@@ -87,8 +87,9 @@ struct KindsTable {
 // lab's kind tables.
 std::vector<const horseUnit*> CheapestFirst(const Catalogue& catalogue);
 KindsTable MeasureKinds(const LabContext& ctx);
-// The cheapest kind without a skill and without a rule of its own (the lady passes, the
-// executioner silences): it ties its twin on every lane.
+// The cheapest kind (first in the catalogue among equals) whose skill, if any, only changes its
+// own numbers, and without a rule of its own (the lady passes, the executioner silences): it
+// ties its twin on every lane.
 EHorse DuelFiller(const Catalogue& catalogue);
 // One cell of the matrix: `a` as team A against `b` as team B on `lane`, fillers elsewhere (A
 // and B buy their fillers in turn, the duelling kinds last, so a skill that acts on placement

@@ -1,5 +1,5 @@
 // The lane duel matrix: every kind against every kind on every lane, the other lanes holding the
-// same plain filler on both sides.
+// same filler on both sides.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -10,13 +10,24 @@
 
 namespace fivelanes::lab {
 
+namespace {
+
+// A filler may carry a skill that only changes its own numbers (both sides' fillers change alike
+// and still tie); it may not reach other lanes, pass its opponent, silence it or score extra.
+bool FillsLanes(const horseUnit& k) {
+    if (k.type == EHorse::淑女 || k.type == EHorse::刽子手) return false;
+    return k.skill == "Skill" || k.skill == "StormSkill" || k.skill == "GrowthSkill";
+}
+
+}  // namespace
+
 EHorse DuelFiller(const Catalogue& cat) {
     const horseUnit* best = nullptr;
     for (const horseUnit& k : cat.kinds) {
-        if (k.skill != "Skill" || k.type == EHorse::淑女 || k.type == EHorse::刽子手) continue;
+        if (!FillsLanes(k)) continue;
         if (!best || k.price < best->price) best = &k;
     }
-    if (!best) throw std::runtime_error("the catalogue has no plain kind to fill the lanes with");
+    if (!best) throw std::runtime_error("the catalogue has no kind to fill the lanes with");
     return best->type;
 }
 

@@ -293,6 +293,34 @@ TEST_F(LabFixture, TheFirstMoverBatchCountsEveryMatchOnce) {
     EXPECT_EQ(a.decided(), a.wins + a.losses);
 }
 
+// The filler is the cheapest kind that only changes its own numbers: a kind reaching other lanes,
+// passing, silencing or scoring extra would not tie its twin.
+TEST(LabFillerTest, TheFillerIsTheCheapestKindThatOnlyChangesItself) {
+    using H = horseUnit;
+    const H storm{EHorse::初级骑士, 2, 2, 1, "", "StormSkill"};
+    const H coach{EHorse::教官, 1, 2, 1, "", "CoachSkill"};
+    const H champion{EHorse::冠军, 5, 2, 1, "", "ChampionSkill"};
+    const H lady{EHorse::淑女, 1, 3, 1, "", "Skill"};
+    const H hog{EHorse::荒原豚, 2, 4, 1, "", "Skill"};
+    const H middle{EHorse::中级骑士, 3, 2, 2, "", "Skill"};
+    const H child{EHorse::小孩, 2, 2, 2, "", "GrowthSkill"};
+    const struct {
+        std::vector<H> kinds;
+        EHorse filler;
+    } cases[] = {
+        {{middle, storm, hog}, EHorse::初级骑士},             // the cheapest, first among equals
+        {{coach, champion, lady, middle}, EHorse::中级骑士},  // none of the cheap ones fills
+        {{middle, child}, EHorse::中级骑士},                  // equal prices: catalogue order
+        {{child, hog}, EHorse::荒原豚},                       // cheaper wins over the order
+    };
+    for (const auto& c : cases) {
+        Catalogue cat{c.kinds};
+        EXPECT_EQ(DuelFiller(cat), c.filler) << ToText(c.filler);
+    }
+    Catalogue none{{coach, lady}};
+    EXPECT_THROW(DuelFiller(none), std::runtime_error);
+}
+
 // A catalogue of three plain kinds: the duel matrix is known.
 TEST_F(LabFixture, TheDuelMatrixOfASmallCatalogueIsSymmetricAndKnown) {
     fs::path dir = fs::temp_directory_path() / ("fivelanes_lab_" + std::to_string(::getpid()));
