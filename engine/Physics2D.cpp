@@ -8,14 +8,18 @@
 namespace engine {
 
 Rect BoxCollider2D::WorldBounds() const {
+    const bool same = size == bounds_.size && offset == bounds_.offset;
+    // No transform anywhere has changed since the chain was last checked: it still stands.
+    const std::uint64_t latest = Transform::LatestStamp();
+    if (same && latest == bounds_.checkedAt) return bounds_.box;
     const Transform* t = transform();
     const std::uint64_t chain = t->ChainStamp();
-    if (chain == bounds_.chainStamp && size == bounds_.size && offset == bounds_.offset)
-        return bounds_.box;
+    bounds_.checkedAt = latest;
+    if (same && chain == bounds_.chainStamp) return bounds_.box;
     Vec3 s = t->lossyScale();
     Vec3 c = t->TransformPoint({offset.x, offset.y, 0});
     float w = std::abs(size.x * s.x), h = std::abs(size.y * s.y);
-    bounds_ = {chain, size, offset, {c.x - w / 2, c.y - h / 2, w, h}};
+    bounds_ = {chain, latest, size, offset, {c.x - w / 2, c.y - h / 2, w, h}};
     return bounds_.box;
 }
 

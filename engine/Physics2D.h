@@ -26,9 +26,11 @@ class BoxCollider2D : public Collider2D {
 
   private:
     // The box as last computed, kept while the transform chain, size and offset stay the same:
-    // the point query asks every collider on every frame, and the board rarely moves.
+    // the point query asks every collider on every frame, and the board rarely moves. The chain
+    // is walked again only once some transform has taken a stamp after checkedAt.
     struct Bounds {
         std::uint64_t chainStamp = 0;  // no transform has stamp 0
+        std::uint64_t checkedAt = 0;
         Vec2 size, offset;
         Rect box;
     };

@@ -398,9 +398,24 @@ void World::ResumeQueue(WaitKind kind) {
             return;
     }
     if (queue->empty()) return;
-    std::vector<std::shared_ptr<RoutineState>> batch;
+    // The batch is taken out of the queue into a buffer kept for this kind, so that a routine
+    // that keeps waiting costs no allocation per frame; a nested pass of the same kind (a
+    // routine stepping the world) takes a buffer of its own.
+    const auto slot = static_cast<std::size_t>(kind);
+    std::vector<std::shared_ptr<RoutineState>> local;
+    const bool nested = batchBusy_[slot];
+    std::vector<std::shared_ptr<RoutineState>>& batch = nested ? local : batches_[slot];
+    batchBusy_[slot] = true;
     batch.swap(*queue);
-    queue->reserve(batch.size());
+    struct Done {
+        std::vector<std::shared_ptr<RoutineState>>& batch;
+        bool& busy;
+        bool nested;
+        ~Done() {
+            batch.clear();  // the routines resumed are let go here, as before
+            busy = nested;
+        }
+    } done{batch, batchBusy_[slot], nested};
     for (auto& s : batch) {
         if (!RoutineAlive(*s)) continue;
         // The waits checked after Update count from the next frame on, wherever they began.

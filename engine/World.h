@@ -13,6 +13,7 @@
 //      animators   5. LateUpdate, then the music follows   6. drawing   7. routines waiting for the
 //      end of the frame
 //   8. deferred destruction, then a pending scene switch
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -234,6 +235,9 @@ class World {
         std::vector<std::shared_ptr<RoutineState>> nextFrame, physics, logic, endOfFrame, game,
             real, until;
     } queues_;
+    // Per kind of wait: the buffer a pass over that queue works from (see ResumeQueue).
+    std::array<std::vector<std::shared_ptr<RoutineState>>, 8> batches_;
+    std::array<bool, 8> batchBusy_{};
     std::vector<Invocation> invokes_;
 };
 

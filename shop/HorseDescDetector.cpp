@@ -1,5 +1,8 @@
 #include "shop/HorseDescDetector.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "battle/Horse.h"
 #include "battle/Road.h"
 #include "engine/Camera.h"
@@ -8,6 +11,15 @@
 #include "engine/Physics2D.h"
 #include "engine/Transform.h"
 #include "services/ServiceLocator.h"
+
+namespace {
+// Equal bit for bit (0 and -0 differ), so that skipping a write never changes a value.
+bool SameBits(engine::Vec3 a, engine::Vec3 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+}  // namespace
 
 void HorseDescDetector::Start() {
     Service::Start();
@@ -27,7 +39,10 @@ void HorseDescDetector::Update() {
     engine::Vec2 screen = engine::Input::mousePosition();
     engine::Vec3 world =
         engine::Camera::main()->ScreenToWorldPoint({screen.x, screen.y, kBoardDepth});
-    transform()->SetPosition(world);
+    // Placed only when it moves: a still pointer leaves every transform's stamp alone.
+    engine::Transform* t = transform();
+    const engine::Vec3 local = t->parent() ? t->parent()->InverseTransformPoint(world) : world;
+    if (!SameBits(local, t->localPosition())) t->SetLocalPosition(local);
 
     engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world.xy());
     if (!hit) return;
