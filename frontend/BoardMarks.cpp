@@ -1,6 +1,7 @@
 #include "frontend/BoardMarks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -232,7 +233,7 @@ inline void BoardMarks::Step(Tracked& t, Horse& horse, float alpha, Marks marks,
         marks.bits == t.settledBits && horse.horseTeam == t.settledTeam &&
         horse.damage == t.colouredFor[0] && horse.oriDamage == t.colouredFor[1] &&
         horse.speed == t.colouredFor[2] && horse.oriSpeed == t.colouredFor[3]) {
-        if (marks.dead) Fade(t, horse, LaneY(horse));
+        if (marks.dead) Fade(t, horse);
         return;
     }
     UpdateHorse(t, horse, alpha, marks, dt);
@@ -264,7 +265,7 @@ void BoardMarks::LateUpdate() {
             const float alphaA = a ? a->IconAlpha() : 0, alphaB = b ? b->IconAlpha() : 0;
             const Marks marksA = a ? MarksOf(*a, alphaA >= 1) : Marks{};
             const Marks marksB = b ? MarksOf(*b, alphaB >= 1) : Marks{};
-            if (ta || tb) UpdateMeeting(a, ta, marksA.dead, b, tb, marksB.dead);
+            if (ta || tb) UpdateMeeting(lane, a, ta, marksA.dead, b, tb, marksB.dead);
             if (ta) Step(*ta, *a, alphaA, marksA, dt);
             if (tb) Step(*tb, *b, alphaB, marksB, dt);
             // Without a lock, only a tie needs one.
@@ -411,7 +412,7 @@ void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks,
 
     // A dead horse fades out before its fly-away leaves the band of its own lane, so it never
     // crosses other lanes or the interface.
-    if (dead) Fade(t, horse, laneY());
+    if (dead) Fade(t, horse);
 
     constexpr engine::Vec2 kNoShift{};
     t.settled = t.atRest && t.coloured && t.iconsShown == iconsShown && t.damageDue == 0 &&
@@ -422,10 +423,27 @@ void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks,
     t.settledTeam = horse.horseTeam;
 }
 
-void BoardMarks::Fade(Tracked& t, Horse& horse, float laneY) {
+float BoardMarks::FadeAlpha(Tracked& t, const Horse& horse) {
+    // The rise is worked out again only once the horse or its lane moved (a horse lies still
+    // after its fly-away): the same placements give the same alpha.
+    const engine::Transform* ht = horse.transform();
+    const Road* road = horse.locateRoad.get();
+    const engine::Transform* rt = road ? road->transform() : nullptr;
+    Tracked::FadeFrom& from = t.fadeFrom;
+    const std::uint64_t horseStamp = ht->ChainStamp();
+    const std::uint64_t roadStamp = rt ? rt->ChainStamp() : 0;
+    if (from.known && from.road == rt && from.horseStamp == horseStamp &&
+        from.roadStamp == roadStamp)
+        return from.alpha;
+    const float laneY = rt ? rt->position().y : ht->position().y;
+    const float rise = std::abs(ht->position().y - laneY);
+    from = {true, rt, horseStamp, roadStamp, std::clamp(1 - rise / kFadeRise, 0.0f, 1.0f)};
+    return from.alpha;
+}
+
+void BoardMarks::Fade(Tracked& t, Horse& horse) {
     engine::GameObject* obj = horse.gameObject();
-    float rise = std::abs(horse.transform()->position().y - laneY);
-    float alpha = std::clamp(1 - rise / kFadeRise, 0.0f, 1.0f);
+    const float alpha = FadeAlpha(t, horse);
     // The set of components under the horse changes only with its scene's structure stamp, and
     // then only if the components under it are others than those collected.
     const engine::Scene* scene = obj->scene();
@@ -475,8 +493,8 @@ float BoardMarks::MeetOf(const Horse& horse) const {
     return 0;
 }
 
-void BoardMarks::UpdateMeeting(Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb,
-                               bool bDead) {
+void BoardMarks::UpdateMeeting(Lane& lane, Horse* a, Tracked* ta, bool aDead, Horse* b,
+                               Tracked* tb, bool bDead) {
     bool meet = false;
     if (ta && tb && !aDead && !bDead) {
         // Each team's badge column in the world, without this frame's meeting shift.
@@ -488,8 +506,22 @@ void BoardMarks::UpdateMeeting(Horse* a, Tracked* ta, bool aDead, Horse* b, Trac
             if (t.damageShift.x == 0) return x;
             return x - t.damageShift.x * h->transform()->lossyScale().x;
         };
-        const float apart = std::abs(column(a, *ta) - column(b, *tb));
-        meet = apart < (ta->meetWanted ? kPartDistance : kMeetDistance);
+        // The distance is measured again only once a badge (or a horse without one) or the
+        // shift taken off it changed: horses standing still, tied or still being bought, give
+        // the same distance.
+        auto key = [](Horse* h, Tracked& t) {
+            engine::SpriteRenderer* badge = t.parts.damageBadge;
+            const engine::Transform* from = badge ? badge->transform() : h->transform();
+            return Lane::Column{from, from->ChainStamp(),
+                                std::bit_cast<std::uint32_t>(t.damageShift.x)};
+        };
+        const std::array<Lane::Column, 2> columns{key(a, *ta), key(b, *tb)};
+        if (!lane.apartKnown || lane.apartFrom != columns) {
+            lane.apart = std::abs(column(a, *ta) - column(b, *tb));
+            lane.apartFrom = columns;
+            lane.apartKnown = true;
+        }
+        meet = lane.apart < (ta->meetWanted ? kPartDistance : kMeetDistance);
     }
     if (ta) ta->meetWanted = meet;
     if (tb) tb->meetWanted = meet;
@@ -562,9 +594,23 @@ void BoardMarks::UpdateLock(Lane& lane, Road& road, Horse* a, Horse* b) {
     if (!obj) return;
     obj->SetActive(tied);
     if (!tied) return;
+    // Placed again only once a horse, the lane or the lock itself moved (tied horses stand
+    // still).
+    engine::Transform* at = a->transform();
+    engine::Transform* bt = b->transform();
+    engine::Transform* lt = obj->transform();
+    const std::array<const engine::Transform*, 3> chains{at, bt, road.transform()};
+    std::array<std::uint64_t, 4> stamps{};
+    for (std::size_t i = 0; i < chains.size(); ++i) stamps[i] = chains[i]->ChainStamp();
+    stamps[3] = lt->ChainStamp();
+    if (lock->placed && lock->placedFor == chains && lock->placedAt == stamps) return;
     // Between the two noses: each horse's origin is its front.
-    float x = (a->transform()->position().x + b->transform()->position().x) / 2;
-    obj->transform()->SetPosition({x, road.transform()->position().y, 0});
+    float x = (at->position().x + bt->position().x) / 2;
+    lt->SetPosition({x, road.transform()->position().y, 0});
+    stamps[3] = lt->ChainStamp();
+    lock->placed = true;
+    lock->placedFor = chains;
+    lock->placedAt = stamps;
 }
 
 void BoardMarks::UpdateScores() {

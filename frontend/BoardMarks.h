@@ -149,6 +149,13 @@ class BoardMarks : public engine::Behaviour {
         std::uint64_t collectedAt = 0;
         Census census;
         float fadedTo = -1;
+        // The alpha of its fade as last worked out, for the horse's and its lane's placements.
+        struct FadeFrom {
+            bool known = false;
+            const engine::Transform* road = nullptr;
+            std::uint64_t horseStamp = 0, roadStamp = 0;
+            float alpha = 1;
+        } fadeFrom;
         int damage = 0, speed = 0;
         float damagePulse = 0, speedPulse = 0;
         // A change not yet shown as a floating number, and the time until the next may show,
@@ -165,6 +172,11 @@ class BoardMarks : public engine::Behaviour {
     struct Lock {
         engine::Ref<Road> road;
         engine::Ref<engine::GameObject> obj;
+        // Where it was placed last: for these two horses and this lane (their transforms), at
+        // these chain stamps of theirs and of the lock.
+        bool placed = false;
+        std::array<const engine::Transform*, 3> placedFor{};
+        std::array<std::uint64_t, 4> placedAt{};
     };
     // A lane as this last saw it: its two ends (which the lane makes once), the horses tracked
     // for them (indices into horses_) and its lock (an index into locks_).
@@ -175,6 +187,17 @@ class BoardMarks : public engine::Behaviour {
         std::array<std::shared_ptr<RoadInfo>, 2> ends;
         std::array<std::size_t, 2> tracked{kNone, kNone};
         std::size_t lock = kNone;
+        // The distance between the two badge columns as last measured, and what it was
+        // measured from: per end the transform read, its chain stamp and the shift taken off.
+        struct Column {
+            const engine::Transform* from = nullptr;
+            std::uint64_t stamp = 0;
+            std::uint32_t shift = 0;
+            bool operator==(const Column&) const = default;
+        };
+        std::array<Column, 2> apartFrom{};
+        float apart = 0;
+        bool apartKnown = false;
     };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
@@ -194,10 +217,12 @@ class BoardMarks : public engine::Behaviour {
     void Refresh(Tracked& t, Horse& horse);
     void Step(Tracked& t, Horse& horse, float alpha, Marks marks, float dt);
     void UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks, float dt);
-    void UpdateMeeting(Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb, bool bDead);
+    void UpdateMeeting(Lane& lane, Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb,
+                       bool bDead);
     void MoveBadges(Tracked& t, Horse& horse, float dt);
     void FloatNumbers(Tracked& t, Horse& horse, bool quiet, float dt);
-    void Fade(Tracked& t, Horse& horse, float laneY);
+    static float FadeAlpha(Tracked& t, const Horse& horse);
+    void Fade(Tracked& t, Horse& horse);
     void UpdateLock(Lane& lane, Road& road, Horse* a, Horse* b);
     void UpdateScores();
     void StepEffects(float dt);
