@@ -40,8 +40,9 @@ void MusicPlayer::Stop() {
     current_.reset();
 }
 
-std::string MusicPlayer::wanted() const {
-    return current_ ? current_->clip->name : std::string{};
+const std::string& MusicPlayer::wanted() const {
+    static const std::string none;
+    return current_ ? current_->clip->name : none;
 }
 
 std::size_t MusicPlayer::voices() const {

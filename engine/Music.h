@@ -32,7 +32,7 @@ class MusicPlayer {
     // Fades the music out.
     void Stop();
     // The piece asked for and not over yet ("" when none), whether or not it can be heard.
-    std::string wanted() const;
+    const std::string& wanted() const;
     // Pieces with a voice on the backend, the one asked for and those fading out.
     std::size_t voices() const;
 

@@ -370,34 +370,35 @@ void World::Enqueue(const std::shared_ptr<RoutineState>& state, WaitRequest requ
     }
 }
 
-void World::ResumeQueue(WaitKind kind) {
-    std::vector<std::shared_ptr<RoutineState>>* queue = nullptr;
+inline std::vector<std::shared_ptr<RoutineState>>* World::QueueOf(WaitKind kind) {
     switch (kind) {
         case WaitKind::NextFrame:
-            queue = &queues_.nextFrame;
-            break;
+            return &queues_.nextFrame;
         case WaitKind::NextPhysicsStep:
-            queue = &queues_.physics;
-            break;
+            return &queues_.physics;
         case WaitKind::NextLogicStep:
-            queue = &queues_.logic;
-            break;
+            return &queues_.logic;
         case WaitKind::EndOfFrame:
-            queue = &queues_.endOfFrame;
-            break;
+            return &queues_.endOfFrame;
         case WaitKind::GameSeconds:
-            queue = &queues_.game;
-            break;
+            return &queues_.game;
         case WaitKind::RealSeconds:
-            queue = &queues_.real;
-            break;
+            return &queues_.real;
         case WaitKind::Until:
-            queue = &queues_.until;
-            break;
+            return &queues_.until;
         case WaitKind::None:
-            return;
+            break;
     }
-    if (queue->empty()) return;
+    return nullptr;
+}
+
+// Most queues are empty in most frames: that is seen without entering the pass itself.
+inline void World::ResumeQueue(WaitKind kind) {
+    std::vector<std::shared_ptr<RoutineState>>* queue = QueueOf(kind);
+    if (queue && !queue->empty()) ResumeWaiting(kind, *queue);
+}
+
+void World::ResumeWaiting(WaitKind kind, std::vector<std::shared_ptr<RoutineState>>& queue) {
     // The batch is taken out of the queue into a buffer kept for this kind, so that a routine
     // that keeps waiting costs no allocation per frame; a nested pass of the same kind (a
     // routine stepping the world) takes a buffer of its own.
@@ -406,7 +407,7 @@ void World::ResumeQueue(WaitKind kind) {
     const bool nested = batchBusy_[slot];
     std::vector<std::shared_ptr<RoutineState>>& batch = nested ? local : batches_[slot];
     batchBusy_[slot] = true;
-    batch.swap(*queue);
+    batch.swap(queue);
     struct Done {
         std::vector<std::shared_ptr<RoutineState>>& batch;
         bool& busy;
@@ -426,7 +427,7 @@ void World::ResumeQueue(WaitKind kind) {
         if (due && kind == WaitKind::Until) due = !s->until || s->until();
         if (!due) {
             // Still waiting: back into the queue, in its place (the batch is dropped anyway).
-            queue->push_back(std::move(s));
+            queue.push_back(std::move(s));
             continue;
         }
         Resume(s);

@@ -162,7 +162,10 @@ class World {
     void RebuildPassLists();
     void RunStarts();
     void RunFixedSteps();
+    std::vector<std::shared_ptr<RoutineState>>* QueueOf(WaitKind kind);
     void ResumeQueue(WaitKind kind);
+    [[gnu::noinline]] void ResumeWaiting(WaitKind kind,
+                                         std::vector<std::shared_ptr<RoutineState>>& queue);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Enqueue(const std::shared_ptr<RoutineState>& state, WaitRequest request);
     bool RoutineAlive(const RoutineState& s) const;

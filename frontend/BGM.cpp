@@ -42,7 +42,7 @@ void BGM::ListenForTheEnd() {
     bus->AddListener(Services::EEvent::OnGameEnd, engine::Callback<Team>(this, &BGM::OnGameEnd));
 }
 
-std::string BGM::ChooseMusic() {
+std::string_view BGM::ChooseMusic() {
     LookAgain();
     engine::World& world = engine::World::current();
     engine::Scene* scene = world.activeScene();
@@ -64,7 +64,7 @@ std::string BGM::ChooseMusic() {
 }
 
 void BGM::Update() {
-    std::string piece = ChooseMusic();
+    const std::string_view piece = ChooseMusic();
     engine::MusicPlayer& music = engine::World::current().music();
     if (piece.empty()) {
         music.Stop();
@@ -73,7 +73,7 @@ void BGM::Update() {
     if (piece == music.wanted()) return;
     const bool sting = piece != kCalm && piece != kFight;
     // A piece missing from the resources leaves the music as it is.
-    if (auto clip = engine::Resources::LoadSound(piece))
+    if (auto clip = engine::Resources::LoadSound(std::string(piece)))
         music.Play(clip, sting ? kStingVolume : kMusicVolume, !sting);
 }
 

@@ -6,6 +6,7 @@
 // the game belong to the objects that make them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "battle/BattleTypes.h"
 #include "engine/Audio.h"
@@ -36,8 +37,9 @@ class BGM : public Services::Service {
 
     void PlayWinSound();
     // The piece for the scene and phase the game is in now ("" for silence). Asked every frame;
-    // it also starts listening for a match's end once the scene has an event bus.
-    std::string ChooseMusic();
+    // it also starts listening for a match's end once the scene has an event bus. The text is
+    // good until the music is next told to play or stop.
+    std::string_view ChooseMusic();
     // The last match's end: its winner, and whether team B was the computer.
     void OnGameEnd(Team winner);
 

@@ -493,8 +493,8 @@ float BoardMarks::MeetOf(const Horse& horse) const {
     return 0;
 }
 
-void BoardMarks::UpdateMeeting(Lane& lane, Horse* a, Tracked* ta, bool aDead, Horse* b,
-                               Tracked* tb, bool bDead) {
+void BoardMarks::UpdateMeeting(Lane& lane, Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb,
+                               bool bDead) {
     bool meet = false;
     if (ta && tb && !aDead && !bDead) {
         // Each team's badge column in the world, without this frame's meeting shift.
