@@ -7,11 +7,9 @@
 
 namespace engine {
 
-Rect BoxCollider2D::WorldBounds() const {
+Rect BoxCollider2D::CheckBounds() const {
     const bool same = size == bounds_.size && offset == bounds_.offset;
-    // No transform anywhere has changed since the chain was last checked: it still stands.
     const std::uint64_t latest = Transform::LatestStamp();
-    if (same && latest == bounds_.checkedAt) return bounds_.box;
     const Transform* t = transform();
     const std::uint64_t chain = t->ChainStamp();
     bounds_.checkedAt = latest;

@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -22,7 +23,13 @@ class BoxCollider2D : public Collider2D {
     Vec2 offset{0, 0};
     bool OverlapPoint(Vec2 world) const override;
     // World-space box (scale applied, rotation ignored).
-    Rect WorldBounds() const;
+    Rect WorldBounds() const {
+        // No transform anywhere has changed since the chain was last checked: it still stands.
+        if (size == bounds_.size && offset == bounds_.offset &&
+            Transform::LatestStamp() == bounds_.checkedAt)
+            return bounds_.box;
+        return CheckBounds();
+    }
 
   private:
     // The box as last computed, kept while the transform chain, size and offset stay the same:
@@ -35,6 +42,7 @@ class BoxCollider2D : public Collider2D {
         Rect box;
     };
     mutable Bounds bounds_;
+    Rect CheckBounds() const;
 };
 
 class Rigidbody2D : public Behaviour {
