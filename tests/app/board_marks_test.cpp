@@ -5,6 +5,7 @@
 // floats "+1" and pulses its team's plate; pausing freezes every animation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -265,6 +266,66 @@ TEST(BoardMarks, ATieShowsALockAndAScoreFloatsAndPulsesItsPlate) {
         engine::Ref<engine::Transform> plateRef = plate;
         EXPECT_TRUE(StepUntil(
             world, [&] { return plateRef && plateRef->localScale().x == 1; }, 0.4));
+    });
+}
+
+// What the marks measure from placements (a tie's lock between the noses, a dead horse's fade
+// by its height over its lane) is measured again whenever one of those placements moves, after
+// frames in which none did.
+TEST(BoardMarks, ALockAndAFadeFollowTheHorsesAndTheLaneWhenTheyMove) {
+    Play([](engine::World& world, BoardMarks& marks, RoadManager& manager) {
+        Road* tie = manager.GetRoad(4);
+        Road* lost = manager.GetRoad(1);
+        Horse* dead = lost->GetHorse(Team::A);
+        ASSERT_TRUE(StepUntil(
+            world, [&] { return tie->stalemated && dead->HasStatus(EStatus::Die); }, 8));
+        // The fly-away is over and everything stands still for a while.
+        for (int i = 0; i < 60; ++i) world.Step(kFrame);
+        Horse* a = tie->GetHorse(Team::A);
+        Horse* b = tie->GetHorse(Team::B);
+        auto lockAt = [&] {
+            engine::GameObject* lock = marks.LockOf(*tie);
+            return lock ? lock->transform()->position() : engine::Vec3{};
+        };
+        auto expectLockBetween = [&](const char* after) {
+            SCOPED_TRACE(after);
+            const engine::Vec3 at = lockAt();
+            EXPECT_FLOAT_EQ(at.x,
+                            (a->transform()->position().x + b->transform()->position().x) / 2);
+            EXPECT_FLOAT_EQ(at.y, tie->transform()->position().y);
+        };
+        auto expectFade = [&](const char* after) {
+            SCOPED_TRACE(after);
+            const float rise =
+                std::abs(dead->transform()->position().y - lost->transform()->position().y);
+            EXPECT_FLOAT_EQ(dead->IconAlpha(), std::clamp(1 - rise / 0.6f, 0.0f, 1.0f));
+        };
+        ASSERT_NE(marks.LockOf(*tie), nullptr);
+        expectLockBetween("at rest");
+        expectFade("at rest");
+
+        const engine::Vec3 nose = b->transform()->position();
+        b->transform()->SetPosition({nose.x + 0.5f, nose.y, nose.z});
+        world.Step(kFrame);
+        expectLockBetween("a horse moved");
+
+        const engine::Vec3 lane = tie->transform()->position();
+        tie->transform()->SetPosition({lane.x, lane.y + 0.3f, lane.z});
+        world.Step(kFrame);
+        expectLockBetween("the lane moved");
+
+        // The dead horse brought back down to a third of the fade's height over its lane, then
+        // the lane moved up under it.
+        const float laneY = lost->transform()->position().y;
+        const engine::Vec3 fell = dead->transform()->position();
+        dead->transform()->SetPosition({fell.x, laneY + 0.2f, fell.z});
+        world.Step(kFrame);
+        expectFade("the horse moved");
+        EXPECT_GT(dead->IconAlpha(), 0.5f);
+        const engine::Vec3 deadLane = lost->transform()->position();
+        lost->transform()->SetPosition({deadLane.x, deadLane.y + 0.1f, deadLane.z});
+        world.Step(kFrame);
+        expectFade("its lane moved");
     });
 }
 
