@@ -1,8 +1,8 @@
 #include "frontend/BoardMarks.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <numbers>
 
@@ -90,6 +90,12 @@ void Collect(engine::GameObject* obj, std::vector<engine::Ref<T>>& out) {
     std::vector<T*> found;
     obj->GetComponentsInChildren(found, true);
     out.assign(found.begin(), found.end());
+}
+
+std::uint32_t Bits(float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
 }
 
 float Pulse(float remaining) {
@@ -512,8 +518,7 @@ void BoardMarks::UpdateMeeting(Lane& lane, Horse* a, Tracked* ta, bool aDead, Ho
         auto key = [](Horse* h, Tracked& t) {
             engine::SpriteRenderer* badge = t.parts.damageBadge;
             const engine::Transform* from = badge ? badge->transform() : h->transform();
-            return Lane::Column{from, from->ChainStamp(),
-                                std::bit_cast<std::uint32_t>(t.damageShift.x)};
+            return Lane::Column{from, from->ChainStamp(), Bits(t.damageShift.x)};
         };
         const std::array<Lane::Column, 2> columns{key(a, *ta), key(b, *tb)};
         if (!lane.apartKnown || lane.apartFrom != columns) {

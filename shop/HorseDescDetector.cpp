@@ -1,7 +1,6 @@
 #include "shop/HorseDescDetector.h"
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 
 #include "battle/Horse.h"
 #include "battle/Road.h"
@@ -15,9 +14,9 @@
 namespace {
 // Equal bit for bit (0 and -0 differ), so that skipping a write never changes a value.
 bool SameBits(engine::Vec3 a, engine::Vec3 b) {
-    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+    const float as[3] = {a.x, a.y, a.z};
+    const float bs[3] = {b.x, b.y, b.z};
+    return std::memcmp(as, bs, sizeof as) == 0;
 }
 }  // namespace
 
