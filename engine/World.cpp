@@ -609,9 +609,10 @@ void World::Step(double realDeltaTime) {
     ResumeQueue(WaitKind::Until);
     RunInvokes();
     std::erase_if(animators_, [](const Ref<Component>& r) { return !r; });
-    auto animators = animators_;
-    for (auto& r : animators)
-        if (auto* a = static_cast<Animator*>(r.get());
+    // The animators there are now, by place: one made during the pass is appended (and waits
+    // for the next frame), and nothing takes one out of the list before the next pass.
+    for (std::size_t i = 0, n = animators_.size(); i < n; ++i)
+        if (auto* a = static_cast<Animator*>(animators_[i].get());
             a && !a->destroyed() && a->isActiveAndEnabled())
             Guarded(a, "Animator", [a, this] {
                 a->Advance(a->unscaledTime ? time_.unscaledDeltaTime : time_.deltaTime);
