@@ -71,9 +71,9 @@ TEST(Lifetime, TornDownTreesLeaveTheBehaviourListsInOrder) {
             if (spawn) GameObject::Create("spawned")->AddComponent<Recorder>()->log = log;
         }
     };
+    std::vector<std::string> log;  // outlives the world, whose end destroys what is left
     test_support::Runner runner;
     World& w = runner.world();
-    std::vector<std::string> log;
     auto add = [&log](GameObject* g) {
         auto* r = g->AddComponent<Recorder>();
         r->log = &log;
