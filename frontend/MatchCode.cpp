@@ -88,7 +88,7 @@ std::uint16_t DigestOfFiles() {
         std::ifstream in(engine::Resources::DataFile(name), std::ios::binary);
         std::ostringstream bytes;
         if (in) bytes << in.rdbuf();
-        h = Fnv1a(Fnv1a(h, name), bytes.view());
+        h = Fnv1a(Fnv1a(h, name), bytes.str());
     }
     return static_cast<std::uint16_t>((h ^ h >> 10 ^ h >> 20 ^ h >> 30) & 0x3ff);
 }
