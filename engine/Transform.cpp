@@ -47,7 +47,17 @@ namespace {
 // One counter per thread: a world and its objects live on one thread, and the stamps are only
 // ever compared with each other, so worlds sharing a thread do not disturb one another.
 thread_local std::uint64_t changeCounter = 0;
+// Changes to watched transforms, per thread for the same reason.
+thread_local std::uint64_t watchedChanges = 0;
 }  // namespace
+
+Transform::~Transform() {
+    if (watched_) ++watchedChanges;
+}
+
+std::uint64_t Transform::WatchedChanges() {
+    return watchedChanges;
+}
 
 std::uint64_t Transform::NextStamp() {
     return ++changeCounter;
@@ -67,6 +77,7 @@ void Transform::FindChainForHitTest(std::uint64_t marking) const {
 
 void Transform::Moved() {
     stamp_ = NextStamp();
+    if (watched_) ++watchedChanges;
     if (Scene* s = gameObject_->scene(); s && hitMarking_ == s->hitMarking()) s->TouchPlacement();
 }
 
@@ -126,6 +137,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
     stamp_ = NextStamp();  // a new chain of parents above it
+    if (watched_) {
+        ++watchedChanges;
+        // The parents of a watched transform are watched too.
+        if (parent_) parent_->WatchChain();
+    }
     gameObject_->OnParentChanged();
 }
 
