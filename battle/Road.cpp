@@ -245,6 +245,14 @@ void Road::CheckWin() {
     Arrivals({});
 }
 
+float Road::ArrivalX(std::size_t i, const Horse& horse) {
+    Still& still = still_[i];
+    const engine::Transform* t = horse.transform();
+    if (still.horse == &horse && t->ChainStamp() <= still.at) return still.x;
+    still = {&horse, t->position().x, engine::Transform::LatestStamp()};
+    return still.x;
+}
+
 void Road::Arrivals(Seen seen) {
     bool arrived = false;
     const bool scoredBefore = hasHorseWin_;
@@ -255,7 +263,7 @@ void Road::Arrivals(Seen seen) {
         // A dead horse never arrives, however far it flew.
         if (!h || h->HasStatus(EStatus::Die)) continue;
         const RoadInfo& info = *infoDic[i];
-        const float x = seen.valid ? seen.x[i] : h->transform()->position().x;
+        const float x = seen.valid ? seen.x[i] : ArrivalX(i, *h);
         if (!measured) {
             length = roadLength();
             measured = true;

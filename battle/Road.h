@@ -101,6 +101,15 @@ class Road : public engine::Behaviour {
     };
     mutable Measured measured_;
     float MeasureLength() const;
+    // A horse's world x as the arrival test last read it, and the latest stamp then: still its x
+    // while no transform on its chain has a later stamp (a tie holds both horses in place).
+    struct Still {
+        const Horse* horse = nullptr;
+        float x = 0;
+        std::uint64_t at = 0;
+    };
+    std::array<Still, 2> still_{};
+    float ArrivalX(std::size_t i, const Horse& horse);
 
     RoadInfo& InfoOf(Team team) const;
     // The horse on end i (0 = A, 1 = B), or null.

@@ -47,16 +47,10 @@ namespace {
 // One counter per thread: a world and its objects live on one thread, and the stamps are only
 // ever compared with each other, so worlds sharing a thread do not disturb one another.
 thread_local std::uint64_t changeCounter = 0;
-// Changes to watched transforms, per thread for the same reason.
-thread_local std::uint64_t watchedChanges = 0;
 }  // namespace
 
 Transform::~Transform() {
-    if (watched_) ++watchedChanges;
-}
-
-std::uint64_t Transform::WatchedChanges() {
-    return watchedChanges;
+    if (watched_) ++watchedChanges_;
 }
 
 std::uint64_t Transform::NextStamp() {
@@ -76,8 +70,8 @@ void Transform::FindChainForHitTest(std::uint64_t marking) const {
 }
 
 void Transform::Moved() {
-    stamp_ = NextStamp();
-    if (watched_) ++watchedChanges;
+    stamp_ = ++changeCounter;
+    if (watched_) ++watchedChanges_;
     if (Scene* s = gameObject_->scene(); s && hitMarking_ == s->hitMarking()) s->TouchPlacement();
 }
 
@@ -99,6 +93,17 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
+}
+
+void Transform::Translate(Vec3 worldOffset) {
+    // SetPosition(position() + worldOffset), with the parent looked at once.
+    if (!parent_) {
+        localPosition_ = localPosition_ + worldOffset;
+    } else {
+        localPosition_ =
+            parent_->InverseTransformPoint(parent_->TransformPoint(localPosition_) + worldOffset);
+    }
     Moved();
 }
 
@@ -138,7 +143,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     stamp_ = NextStamp();  // a new chain of parents above it
     if (watched_) {
-        ++watchedChanges;
+        ++watchedChanges_;
         // The parents of a watched transform are watched too.
         if (parent_) parent_->WatchChain();
     }

@@ -46,7 +46,7 @@ class Transform : public Object {
     // Rotates about the object's own z axis.
     void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
     // Moves by a world-space offset.
-    void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
+    void Translate(Vec3 worldOffset);
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -106,11 +106,13 @@ class Transform : public Object {
         for (const Transform* t = this; t && !t->watched_; t = t->parent_) t->watched_ = true;
     }
     // Changes to watched transforms on this thread so far (never repeated, never lower).
-    static std::uint64_t WatchedChanges();
+    static std::uint64_t WatchedChanges() { return watchedChanges_; }
 
   private:
     friend class GameObject;
     friend class World;
+    // Per thread: a world and its objects live on one thread.
+    static inline thread_local std::uint64_t watchedChanges_ = 0;
     void FindChainForHitTest(std::uint64_t marking) const;
     // Renews the stamp; tells the scene when a marked transform moved.
     void Moved();

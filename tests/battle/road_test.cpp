@@ -214,6 +214,30 @@ TEST(Road, EqualDamageLocksBothUntilAStatusBreaksTheTie) {
     EXPECT_EQ(b.Score(Team::A), 0);
 }
 
+// A tie holds both horses, but anything else may still carry one off: moved past the far end,
+// directly or with its parent, it arrives and scores.
+TEST(Road, AHorseHeldInATieThatIsCarriedPastTheEndArrives) {
+    for (bool byParent : {false, true}) {
+        SCOPED_TRACE(byParent ? "its parent moved" : "the horse moved");
+        Board b(2, 10);
+        Horse* a = b.Put(1, Team::A, EHorse::中级骑士, 3, 2);
+        b.Put(1, Team::B, EHorse::中级骑士, 3, 2);
+        b.Put(2, Team::A, EHorse::初级骑士, 1, 1);  // keeps the fight going meanwhile
+        Road* r = b.lane(1);
+        b.StartFight();
+        ASSERT_TRUE(b.runner.RunUntil([&] { return r->stalemated; }, 400));
+        b.runner.RunSeconds(0.5);
+        EXPECT_EQ(b.Score(Team::A), 0);
+        engine::Transform* moved = byParent ? a->transform()->parent() : a->transform();
+        ASSERT_NE(moved, nullptr);
+        moved->Translate({20, 0, 0});
+        b.runner.Frame();
+        EXPECT_TRUE(a->HasStatus(EStatus::End));
+        // The parent carries lane 2's horse of A too.
+        EXPECT_EQ(b.Score(Team::A), byParent ? 2 : 1);
+    }
+}
+
 TEST(Road, TheWinnersKillHookRunsBeforeTheLosersDeathAndDeathAfterDie) {
     Board b(1, 10);
     Horse* a = b.Put(1, Team::A, EHorse::高级骑士, 5, 2);
