@@ -1,6 +1,9 @@
 #include "battle/HorseAttriSO.h"
 
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 
 #include "battle/BaseHorse.h"
@@ -96,11 +99,51 @@ HorseAttriSO HorseAttriSO::FromJson(const json& j, const std::string& file) {
     return so;
 }
 
+namespace {
+// Catalogues read so far, by file: every world of the process gets the same parse of an
+// unchanged file (the same JSON object), so it needs reading into records only once. Worlds on
+// several threads share it, hence the lock.
+struct ReadCatalogue {
+    std::shared_ptr<const json> data;
+    HorseAttriSO so;
+};
+
+struct CatalogueMemory {
+    std::mutex mutex;
+    std::map<std::string, ReadCatalogue> byFile;
+};
+
+CatalogueMemory& catalogues() {
+    static CatalogueMemory m;
+    return m;
+}
+
+// The skill classes are registered per world: a catalogue read in one world holds for another
+// only if that one knows every skill it names.
+bool SkillsKnown(const HorseAttriSO& so) {
+    for (const horseUnit& u : so.horses)
+        if (!SkillRegistry::Has(u.skill)) return false;
+    return true;
+}
+}  // namespace
+
 HorseAttriSO HorseAttriSO::Load(const std::string& name) {
     std::string file = engine::Resources::DataFile(name);
     auto data = engine::Resources::LoadSharedData(name);
     if (!data) throw CatalogueError("no data asset named \"" + name + "\" in the manifest");
-    return FromJson(*data, file);
+    CatalogueMemory& memory = catalogues();
+    {
+        std::lock_guard lock(memory.mutex);
+        auto it = memory.byFile.find(file);
+        if (it != memory.byFile.end() && it->second.data == data && SkillsKnown(it->second.so))
+            return it->second.so;
+    }
+    // A catalogue that fails is never kept: the next world reads it again and says why.
+    HorseAttriSO so = FromJson(*data, file);
+    std::lock_guard lock(memory.mutex);
+    if (memory.byFile.size() >= 64) memory.byFile.clear();  // tests with ever new folders
+    memory.byFile[file] = {data, so};
+    return so;
 }
 
 void HorseAttriSO::GenerateHorseTemplates() const {

@@ -1,7 +1,9 @@
 #include "engine/DataFiles.h"
 
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -38,7 +40,9 @@ Memory& memory() {
     return m;
 }
 
-// The whole file, refused before it is read when it is larger than a data file may be.
+// The whole file, refused before it is read when it is larger than a data file may be. Read
+// through C stdio: every world reads its data files again, and a stream costs far more to set
+// up than these few kilobytes cost to read.
 std::string ReadText(const fs::path& file) {
     std::error_code ec;
     const std::uintmax_t bytes = fs::file_size(file, ec);
@@ -46,18 +50,18 @@ std::string ReadText(const fs::path& file) {
         throw ResourceError(file.string() + ": " + std::to_string(bytes) +
                             " bytes, more than a data file may hold (" +
                             std::to_string(kMaxDataFileBytes) + ")");
-    std::ifstream in(file, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
+                                                       &std::fclose);
     if (!in) throw ResourceError("cannot read " + file.string());
     std::string text;
     if (!ec) {
         text.resize(static_cast<std::size_t>(bytes));
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
+        text.resize(std::fread(text.data(), 1, text.size(), in.get()));
     }
     // Whatever the file grew by since its size was taken.
     char more[4096];
-    while (in.read(more, sizeof more) || in.gcount() > 0) {
-        text.append(more, static_cast<std::size_t>(in.gcount()));
+    while (std::size_t got = std::fread(more, 1, sizeof more, in.get())) {
+        text.append(more, got);
         if (text.size() > kMaxDataFileBytes) break;
     }
     return text;

@@ -125,6 +125,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     raw->gameObject_ = this;
     World& w = World::current();
     raw->seq_ = w.NextSeq();
+    // Room for the usual few at once (a rectangle, a picture or label, a button), instead of
+    // growing one by one.
+    if (components_.capacity() == 0) components_.reserve(4);
     components_.push_back(std::move(component));
     if (scene_) scene_->TouchLayout();
     // What hit tests keep of the hierarchy.

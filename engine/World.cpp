@@ -245,6 +245,11 @@ void World::MarkForDestroy(Component* component) {
 }
 
 void World::DestroyComponentNow(Component* component) {
+    TearDown(component);
+    Unregister(component);
+}
+
+void World::TearDown(Component* component) {
     auto* b = component->Is(Component::kBehaviour) ? static_cast<Behaviour*>(component) : nullptr;
     if (b && b->awoken_) {
         ++b->routineEpoch_;
@@ -254,7 +259,25 @@ void World::DestroyComponentNow(Component* component) {
         }
         Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
     }
-    Unregister(component);
+}
+
+void World::UnregisterFreed(const std::vector<GameObject*>& tree) {
+    std::size_t count = 0;
+    for (GameObject* g : tree)
+        for (auto& c : g->components_) count += c->Is(Component::kBehaviour) ? 1 : 0;
+    if (count < 8) {
+        for (GameObject* g : tree)
+            for (auto& c : g->components_) Unregister(c.get());
+        return;
+    }
+    // A large tree (a scene's root going with the scene) leaves each list in one pass instead of
+    // one shift of the list per behaviour.
+    auto freed = [](const Behaviour* b) { return b->gameObject_->freeing_; };
+    if (!pendingAwake_.empty()) std::erase_if(pendingAwake_, freed);
+    std::erase_if(behaviours_, freed);
+    std::erase_if(unstarted_, freed);
+    std::erase_if(colliders_, freed);
+    passListsStale_ = true;
 }
 
 void World::DestroyObjectNow(GameObject* obj) {
@@ -272,7 +295,7 @@ void World::DestroyObjectNow(GameObject* obj) {
         g->destroyed_ = true;
         for (auto& c : g->components_) {
             c->destroyed_ = true;
-            DestroyComponentNow(c.get());
+            TearDown(c.get());
         }
     }
     if (Transform* p = obj->transform_.parent_) {
@@ -281,6 +304,8 @@ void World::DestroyObjectNow(GameObject* obj) {
         obj->transform_.parent_ = nullptr;
     }
     for (GameObject* g : order) g->freeing_ = true;
+    // Every OnDestroy of the tree has run: its behaviours leave the lists before it is freed.
+    UnregisterFreed(order);
     obj->scene_->FreeTornDown();
 }
 

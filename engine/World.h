@@ -169,7 +169,11 @@ class World {
     void FlushDestroy();
     void DestroyObjectNow(GameObject* obj);
     void DestroyComponentNow(Component* component);
+    // OnDisable and OnDestroy of a component being destroyed.
+    void TearDown(Component* component);
     void Unregister(Component* component);
+    // Takes the behaviours of a torn-down tree (its objects marked freeing) out of every list.
+    void UnregisterFreed(const std::vector<GameObject*>& tree);
     void SwitchScene(int index);
     void AdvanceLoads();
 

@@ -3,8 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <exception>
 #include <fstream>
-#include <iterator>
+#include <memory>
+#include <mutex>
+#include <sstream>
 
 #include "battle/GameCore.h"
 #include "engine/Resources.h"
@@ -76,16 +80,62 @@ int ValueOf(char c) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
+constexpr const char* kDigested[] = {"HorseSO", "AIConfigs"};
+
+std::uint16_t DigestOfFiles() {
+    std::uint32_t h = 2166136261u;
+    for (const char* name : kDigested) {
+        std::ifstream in(engine::Resources::DataFile(name), std::ios::binary);
+        std::ostringstream bytes;
+        if (in) bytes << in.rdbuf();
+        h = Fnv1a(Fnv1a(h, name), bytes.str());
+    }
+    return static_cast<std::uint16_t>((h ^ h >> 10 ^ h >> 20 ^ h >> 30) & 0x3ff);
+}
+
+// The digest of the files whose parses are these: a data file's shared parse is handed out
+// again only while the file holds the very bytes it was made from, so the same two parses
+// mean the same bytes. Every match's end needs the digest; worlds on several threads share it.
+struct KnownDigest {
+    std::mutex mutex;
+    std::array<std::shared_ptr<const nlohmann::json>, 2> parses;
+    std::uint16_t digest = 0;
+};
+
+KnownDigest& knownDigest() {
+    static KnownDigest d;
+    return d;
+}
+
+// The two files' shared parses, both null when either is missing or no JSON.
+std::array<std::shared_ptr<const nlohmann::json>, 2> Parses() {
+    std::array<std::shared_ptr<const nlohmann::json>, 2> parses;
+    try {
+        for (std::size_t i = 0; i < parses.size(); ++i)
+            parses[i] = engine::Resources::LoadSharedData(kDigested[i]);
+    } catch (const std::exception&) {
+        parses = {};  // not JSON: the bytes are digested all the same
+    }
+    if (!parses[0] || !parses[1]) parses = {};
+    return parses;
+}
 }  // namespace
 
 std::uint16_t ContentDigest() {
-    std::uint32_t h = 2166136261u;
-    for (const char* name : {"HorseSO", "AIConfigs"}) {
-        std::ifstream in(engine::Resources::DataFile(name), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        h = Fnv1a(Fnv1a(h, name), bytes);
+    const auto parses = Parses();
+    KnownDigest& known = knownDigest();
+    if (parses[0]) {
+        std::lock_guard lock(known.mutex);
+        if (known.parses == parses) return known.digest;
     }
-    return static_cast<std::uint16_t>((h ^ h >> 10 ^ h >> 20 ^ h >> 30) & 0x3ff);
+    const std::uint16_t digest = DigestOfFiles();
+    // Kept only when the files stood still while they were read.
+    if (parses[0] && Parses() == parses) {
+        std::lock_guard lock(known.mutex);
+        known.parses = parses;
+        known.digest = digest;
+    }
+    return digest;
 }
 
 std::string Encode(const MatchCode& code, std::uint16_t digest) {

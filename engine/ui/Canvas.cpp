@@ -24,9 +24,13 @@ void Canvas::Awake() {
     if (renderMode != RenderMode::ScreenSpaceOverlay) return;
 
     // A layout may have placed children before this Awake ran (scene builds defer Awake); keep
-    // their anchored positions while the canvas takes the size of the screen.
+    // their anchored positions while the canvas takes the size of the screen. A canvas built
+    // with the screen's rectangle already (the usual case) moves none of them.
+    const bool screenSized = rt->anchorMin() == rt->anchorMax() &&
+                             rt->pivot() == Vec2{0.5f, 0.5f} &&
+                             rt->sizeDelta() == Vec2{kScreenWidth, kScreenHeight};
     std::vector<std::pair<RectTransform*, Vec2>> placed;
-    CollectRects(transform(), placed);
+    if (!screenSized) CollectRects(transform(), placed);
 
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0.5f, 0.5f});

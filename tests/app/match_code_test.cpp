@@ -213,6 +213,36 @@ TEST(MatchCode, BadCodesGiveOneMessageAndNoReplay) {
 
 // The end scene's code is the one the runner prints, and 复制 (shown only with a clipboard)
 // puts exactly it on the clipboard.
+// Each match's end asks for the digest again: a catalogue rewritten in place between matches
+// is another catalogue, and written back it is the first one again.
+TEST(MatchCode, TheDigestFollowsADataFileRewrittenInPlace) {
+    namespace fs = std::filesystem;
+    const fs::path overlay =
+        fs::temp_directory_path() / ("fivelanes_digest_" + std::to_string(getpid()));
+    fs::create_directories(overlay / "data");
+    const fs::path file = overlay / "data/HorseSO.json";
+    fs::copy_file(fs::path(FIVELANES_ASSETS_DIR) / "data/HorseSO.json", file,
+                  fs::copy_options::overwrite_existing);
+    auto digest = [&] {
+        engine::World world({FIVELANES_ASSETS_DIR, overlay, 1, false});
+        return MatchCodes::ContentDigest();
+    };
+    const std::uint16_t shipped = [] {
+        engine::World world({FIVELANES_ASSETS_DIR, {}, 1, false});
+        return MatchCodes::ContentDigest();
+    }();
+    EXPECT_EQ(digest(), shipped);
+    EXPECT_EQ(digest(), shipped);
+    std::ofstream(file, std::ios::app) << "\n";
+    const std::uint16_t changed = digest();
+    EXPECT_NE(changed, shipped);
+    EXPECT_EQ(digest(), changed);
+    fs::copy_file(fs::path(FIVELANES_ASSETS_DIR) / "data/HorseSO.json", file,
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(digest(), shipped);
+    fs::remove_all(overlay);
+}
+
 TEST(MatchCode, TheEndSceneShowsTheCodeAndCopiesItWhereThereIsAClipboard) {
     const std::string script =
         "seed 4\nmode ai Easy\nbuy A 灯笼圆盾 1\nbuy A 中级骑士 2\nbuy A 初级骑士 3\n"

@@ -218,3 +218,36 @@ TEST(HorseFactory, AMalformedCatalogueLoadsNothingAndSaysWhy) {
     EXPECT_TRUE(w.factory->GetHorsesByPrice(1).empty());
     EXPECT_THROW(w.factory->GetHorseDamage(EHorse::初级骑士), std::out_of_range);
 }
+
+// Worlds share one reading of an unchanged catalogue, but the skill classes are each world's
+// own: a world that lacks a class the catalogue names refuses the record, whatever an earlier
+// world read, and a later world that has it reads the catalogue again.
+TEST(HorseAttriSO, ASharedReadingHoldsOnlyWhereEverySkillIsKnown) {
+    CatalogueOverlay overlay(Catalogue({Record("初级骑士", 2, 2, 1),
+                                        R"({"type": "狂豚", "damage": 2, "speed": 4, "price": 2,
+                                            "skill": "Stampede"})"}));
+    struct Step {
+        const char* name;
+        bool registered;
+    };
+    for (const Step& s : {Step{"known", true}, Step{"unknown", false}, Step{"known again", true}}) {
+        SCOPED_TRACE(s.name);
+        test_support::Runner runner(Assets(overlay.dir()));
+        if (s.registered) {
+            SkillRegistry::Register<Skill>("Stampede");
+            HorseAttriSO so = HorseAttriSO::Load();
+            ASSERT_EQ(so.horses.size(), 2u);
+            EXPECT_EQ(so.horses[1].skill, "Stampede");
+            EXPECT_EQ(so.file, overlay.file());
+        } else {
+            try {
+                HorseAttriSO::Load();
+                ADD_FAILURE() << "a catalogue naming an unknown skill class was accepted";
+            } catch (const CatalogueError& e) {
+                EXPECT_NE(std::string(e.what()).find("unknown skill class \"Stampede\""),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+    }
+}

@@ -57,6 +57,57 @@ TEST(Lifetime, RefToAnInterfaceReadsEmptyToo) {
     EXPECT_FALSE(r);
 }
 
+// Tearing down trees large and small (a scene's root, a lone object): every OnDestroy runs
+// parent first, then the lists the frame walks hold none of the freed behaviours, and what
+// an OnDestroy makes on the way stays listed and starts.
+TEST(Lifetime, TornDownTreesLeaveTheBehaviourListsInOrder) {
+    struct Recorder : Behaviour {
+        std::vector<std::string>* log = nullptr;
+        bool spawn = false;
+        int starts = 0;
+        void Start() override { ++starts; }
+        void OnDestroy() override {
+            log->push_back(gameObject()->name());
+            if (spawn) GameObject::Create("spawned")->AddComponent<Recorder>()->log = log;
+        }
+    };
+    std::vector<std::string> log;  // outlives the world, whose end destroys what is left
+    test_support::Runner runner;
+    World& w = runner.world();
+    auto add = [&log](GameObject* g) {
+        auto* r = g->AddComponent<Recorder>();
+        r->log = &log;
+        g->AddComponent<BoxCollider2D>();
+        return r;
+    };
+    GameObject* big = GameObject::Create("big");
+    add(big)->spawn = true;
+    std::vector<std::string> expected{"big"};
+    for (int i = 0; i < 9; ++i) {
+        std::string name = "part" + std::to_string(i);
+        add(GameObject::Create(name, big->transform()));
+        expected.push_back(name);
+    }
+    GameObject* small = GameObject::Create("small");
+    add(small);
+    expected.push_back("small");
+    Recorder* stays = add(GameObject::Create("stays"));
+    runner.Frame();
+
+    GameObject::Destroy(big);
+    GameObject::Destroy(small);
+    runner.Frame();
+    EXPECT_EQ(log, expected);
+    auto* spawned = GameObject::Find("spawned")->GetComponent<Recorder>();
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(w.behaviours(),
+              (std::vector<Behaviour*>{stays, stays->GetComponent<BoxCollider2D>(), spawned}));
+    EXPECT_EQ(w.colliders(), (std::vector<Behaviour*>{stays->GetComponent<BoxCollider2D>()}));
+    runner.Frame();
+    EXPECT_EQ(spawned->starts, 1);
+    EXPECT_EQ(stays->starts, 1);
+}
+
 #ifndef NDEBUG
 // Debug builds stop at an empty handle's dereference and name its type, for a freed target and
 // for one that was never set, through -> and through *.

@@ -347,16 +347,25 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotAndTheOverlayScreen) {
 
 TEST_F(UiTest, OverlayCanvasAwokenLateKeepsChildPlacement) {
     // Scene builds run Awake after the whole layout is built: children are placed while the
-    // canvas still has its default size.
-    world.BeginBuild();
-    GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
-    GameObject* top = GameObject::Create("TopRight", canvas->transform());
-    auto* rt = top->AddComponent<RectTransform>()->Set({1, 1}, {-100, -50}, {200, 100});
-    world.EndBuild();
+    // canvas still has its default size, or the screen's size with another pivot.
+    for (bool screenSizedOffCentre : {false, true}) {
+        SCOPED_TRACE(screenSizedOffCentre ? "screen-sized, pivot at a corner" : "default size");
+        world.BeginBuild();
+        GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
+        if (screenSizedOffCentre) {
+            auto* crt = canvas->GetComponent<RectTransform>();
+            crt->SetSizeDelta({engine::kScreenWidth, engine::kScreenHeight});
+            crt->SetPivot({0, 0});
+        }
+        GameObject* top = GameObject::Create("TopRight", canvas->transform());
+        auto* rt = top->AddComponent<RectTransform>()->Set({1, 1}, {-100, -50}, {200, 100});
+        world.EndBuild();
 
-    EXPECT_EQ(canvas->transform()->position(), (Vec3{960, 540, 0}));
-    EXPECT_EQ(rt->anchoredPosition(), (Vec2{-100, -50}));
-    EXPECT_EQ(top->transform()->position(), (Vec3{1820, 1030, 0}));
+        EXPECT_EQ(canvas->transform()->position(), (Vec3{960, 540, 0}));
+        EXPECT_EQ(rt->anchoredPosition(), (Vec2{-100, -50}));
+        EXPECT_EQ(top->transform()->position(), (Vec3{1820, 1030, 0}));
+        GameObject::Destroy(canvas);
+    }
 }
 
 }  // namespace
