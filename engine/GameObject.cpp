@@ -123,6 +123,7 @@ void GameObject::RefreshActive() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->transform_ = &transform_;
     World& w = World::current();
     raw->seq_ = w.NextSeq();
     // Room for the usual few at once (a rectangle, a picture or label, a button), instead of
@@ -137,10 +138,6 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (raw->Is(Component::kRectTransform)) transform_.Moved();
     w.Register(raw);
     if (activeInHierarchy_) w.AwakeNowOrLater(raw);
-}
-
-Transform* Component::transform() const {
-    return gameObject_->transform();
 }
 
 void Behaviour::SetEnabled(bool enabled) {
