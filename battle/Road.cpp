@@ -59,40 +59,16 @@ engine::Vec2 Road::leftPos() const {
 engine::Vec2 Road::rightPos() const {
     return WorldXY(rightTrans);
 }
-namespace {
-// True while the chain from `t` up is the one recorded in `link`, every stamp unchanged.
-template <typename Link>
-bool SameChain(const Link* link, const engine::Transform* t) {
-    for (;; ++link, t = t->parent()) {
-        if (link->t != t) return false;
-        if (!t) return true;
-        if (link->stamp != t->stamp()) return false;
-    }
-}
-}  // namespace
-
-float Road::roadLength() const {
-    if (measured_.valid && SameChain(measured_.chains[0].data(), leftTrans.get()) &&
-        SameChain(measured_.chains[1].data(), rightTrans.get()))
-        return measured_.length;
-    return MeasureLength();
-}
-
 float Road::MeasureLength() const {
     const float length = rightPos().x - leftPos().x;
-    const engine::Transform* markers[2] = {leftTrans.get(), rightTrans.get()};
-    measured_.valid = true;
-    for (std::size_t m = 0; m < 2; ++m) {
-        auto& chain = measured_.chains[m];
-        chain = {};
-        std::size_t i = 0;
-        for (const engine::Transform* t = markers[m]; t; t = t->parent(), ++i) {
-            if (i == Measured::kDepth) {
-                measured_.valid = false;  // deeper than kept: measured afresh every time
-                break;
-            }
-            chain[i] = {t, t->stamp()};
-        }
+    const engine::Transform* left = leftTrans.get();
+    const engine::Transform* right = rightTrans.get();
+    // Without both markers the length is measured afresh every time.
+    measured_.valid = left && right;
+    if (measured_.valid) {
+        left->WatchChain();
+        right->WatchChain();
+        measured_.at = engine::Transform::WatchedChanges();
     }
     measured_.length = length;
     return length;
@@ -269,6 +245,14 @@ void Road::CheckWin() {
     Arrivals({});
 }
 
+float Road::ArrivalX(std::size_t i, const Horse& horse) {
+    Still& still = still_[i];
+    const engine::Transform* t = horse.transform();
+    if (still.horse == &horse && t->ChainStamp() <= still.at) return still.x;
+    still = {&horse, t->position().x, engine::Transform::LatestStamp()};
+    return still.x;
+}
+
 void Road::Arrivals(Seen seen) {
     bool arrived = false;
     const bool scoredBefore = hasHorseWin_;
@@ -279,7 +263,7 @@ void Road::Arrivals(Seen seen) {
         // A dead horse never arrives, however far it flew.
         if (!h || h->HasStatus(EStatus::Die)) continue;
         const RoadInfo& info = *infoDic[i];
-        const float x = seen.valid ? seen.x[i] : h->transform()->position().x;
+        const float x = seen.valid ? seen.x[i] : ArrivalX(i, *h);
         if (!measured) {
             length = roadLength();
             measured = true;

@@ -5,6 +5,7 @@
 // meeting by damage alone, lets the winner run on and scores a horse that reaches the far end.
 // The RoadManager calls it in fixed passes.
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "battle/BattleTypes.h"
@@ -36,7 +37,11 @@ class Road : public engine::Behaviour {
 
     engine::Vec2 leftPos() const;
     engine::Vec2 rightPos() const;
-    float roadLength() const;
+    float roadLength() const {
+        if (measured_.valid && measured_.at == engine::Transform::WatchedChanges())
+            return measured_.length;
+        return MeasureLength();
+    }
     float unitLength() const { return roadLength() / 20; }
     // The number after "Road " in the object name; throws std::invalid_argument for another name.
     int num() const;
@@ -87,21 +92,24 @@ class Road : public engine::Behaviour {
         bool valid = false;
         float x[2] = {0, 0};
     };
-    // The lane's length as last measured and the transforms it was read through (each marker up
-    // to its root, with their stamps): still the length while none of them has changed.
+    // The lane's length as last measured, with the count of changes to watched transforms
+    // then: both markers and their parents are watched, so it holds while that count stays.
     struct Measured {
-        static constexpr std::size_t kDepth = 4;
-        struct Link {
-            const engine::Transform* t = nullptr;
-            std::uint64_t stamp = 0;
-        };
-        // Up to kDepth links from the marker up; a null link ends the chain.
-        std::array<std::array<Link, kDepth + 1>, 2> chains{};
+        std::uint64_t at = 0;
         float length = 0;
         bool valid = false;
     };
     mutable Measured measured_;
     float MeasureLength() const;
+    // A horse's world x as the arrival test last read it, and the latest stamp then: still its x
+    // while no transform on its chain has a later stamp (a tie holds both horses in place).
+    struct Still {
+        const Horse* horse = nullptr;
+        float x = 0;
+        std::uint64_t at = 0;
+    };
+    std::array<Still, 2> still_{};
+    float ArrivalX(std::size_t i, const Horse& horse);
 
     RoadInfo& InfoOf(Team team) const;
     // The horse on end i (0 = A, 1 = B), or null.

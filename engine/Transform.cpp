@@ -49,6 +49,10 @@ namespace {
 thread_local std::uint64_t changeCounter = 0;
 }  // namespace
 
+Transform::~Transform() {
+    if (watched_) ++watchedChanges_;
+}
+
 std::uint64_t Transform::NextStamp() {
     return ++changeCounter;
 }
@@ -66,7 +70,8 @@ void Transform::FindChainForHitTest(std::uint64_t marking) const {
 }
 
 void Transform::Moved() {
-    stamp_ = NextStamp();
+    stamp_ = ++changeCounter;
+    if (watched_) ++watchedChanges_;
     if (Scene* s = gameObject_->scene(); s && hitMarking_ == s->hitMarking()) s->TouchPlacement();
 }
 
@@ -88,6 +93,17 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
+}
+
+void Transform::Translate(Vec3 worldOffset) {
+    // SetPosition(position() + worldOffset), with the parent looked at once.
+    if (!parent_) {
+        localPosition_ = localPosition_ + worldOffset;
+    } else {
+        localPosition_ =
+            parent_->InverseTransformPoint(parent_->TransformPoint(localPosition_) + worldOffset);
+    }
     Moved();
 }
 
@@ -126,6 +142,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
     stamp_ = NextStamp();  // a new chain of parents above it
+    if (watched_) {
+        ++watchedChanges_;
+        // The parents of a watched transform are watched too.
+        if (parent_) parent_->WatchChain();
+    }
     gameObject_->OnParentChanged();
 }
 

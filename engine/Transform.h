@@ -16,6 +16,7 @@ class GameObject;
 class Transform : public Object {
   public:
     explicit Transform(GameObject* owner) : gameObject_(owner), stamp_(NextStamp()) {}
+    ~Transform() override;
 
     GameObject* gameObject() const { return gameObject_; }
 
@@ -45,7 +46,7 @@ class Transform : public Object {
     // Rotates about the object's own z axis.
     void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
     // Moves by a world-space offset.
-    void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
+    void Translate(Vec3 worldOffset);
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -97,9 +98,21 @@ class Transform : public Object {
     // Something on this object that places it changed (its rectangle): counts as a move.
     void PlacementChanged() { Moved(); }
 
+    // Watches the chain from here up to the root: from now on every change to the placement or
+    // the parent of a transform on it, and the freeing of one, counts in WatchedChanges. A world
+    // value read through a watched chain holds while that count stays the same; one look at it
+    // instead of a walk up the chain. The marks stay (a later change only counts once more).
+    void WatchChain() const {
+        for (const Transform* t = this; t && !t->watched_; t = t->parent_) t->watched_ = true;
+    }
+    // Changes to watched transforms on this thread so far (never repeated, never lower).
+    static std::uint64_t WatchedChanges() { return watchedChanges_; }
+
   private:
     friend class GameObject;
     friend class World;
+    // Per thread: a world and its objects live on one thread.
+    static inline thread_local std::uint64_t watchedChanges_ = 0;
     void FindChainForHitTest(std::uint64_t marking) const;
     // Renews the stamp; tells the scene when a marked transform moved.
     void Moved();
@@ -113,6 +126,8 @@ class Transform : public Object {
     mutable std::uint64_t hitMarking_ = 0;
     mutable std::uint64_t chainChangedAt_ = 0;  // as found for hitMarking_
     mutable bool chainDestroyed_ = false;
+    // Watched by someone reading world values through it (WatchChain); so are its parents.
+    mutable bool watched_ = false;
 };
 
 }  // namespace engine

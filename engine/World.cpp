@@ -525,12 +525,14 @@ void World::PhysicsStep() {
     time_.fixedTime += time_.fixedDeltaTime;
     Dispatch(Component::kFixedUpdate,
              [](Behaviour* b) { Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
-    std::erase_if(bodies_, [](const Ref<Component>& r) { return !r; });
-    auto bodies = bodies_;
-    for (auto& r : bodies)
-        if (auto* body = static_cast<Rigidbody2D*>(r.get());
-            body && !body->destroyed() && body->gameObject()->activeInHierarchy())
-            body->Step(time_.fixedDeltaTime);
+    if (!bodies_.empty()) {
+        std::erase_if(bodies_, [](const Ref<Component>& r) { return !r; });
+        auto bodies = bodies_;
+        for (auto& r : bodies)
+            if (auto* body = static_cast<Rigidbody2D*>(r.get());
+                body && !body->destroyed() && body->gameObject()->activeInHierarchy())
+                body->Step(time_.fixedDeltaTime);
+    }
     ResumeQueue(WaitKind::NextPhysicsStep);
     time_.inFixedStep = false;
 }

@@ -149,7 +149,7 @@ void LaneRecorder::ObserveAll() {
     RoadManager* manager = roads_.get();
     if (!manager) return;
     auto& roads = manager->GetRoads();
-    logs_.resize(roads.size());
+    if (logs_.size() != roads.size()) logs_.resize(roads.size());
     for (std::size_t i = 0; i < roads.size(); ++i)
         if (const Road* road = roads[i].get()) lanereport::Observe(*road, logs_[i]);
 }

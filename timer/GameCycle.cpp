@@ -62,19 +62,19 @@ void GameCycle::Invoke(EInvokeMode mode) {
     Snapshot local;
     const bool nested = invoking_[i];
     Snapshot& calls = nested ? local : snapshot_[i];
+    // The slot's buffer keeps its length between invocations (every entry is written before it
+    // is read): a slot of unchanged length is not cleared and filled with nulls each time.
     calls.resize(cycle[i].size());
     for (std::size_t k = 0; k < calls.size(); ++k) calls[k] = cycle[i][k].get();
     struct Release {
         GameCycle& driver;
-        Snapshot& calls;
         bool& invoking;
         bool nested;
         ~Release() {
-            if (!nested) calls.clear();
             invoking = nested;
             if (--driver.invocations_ == 0) driver.removedWhileInvoking_.clear();
         }
-    } release{*this, calls, invoking_[i], nested};
+    } release{*this, invoking_[i], nested};
     invoking_[i] = true;
     ++invocations_;
     for (const engine::Callback<>* cb : calls) (*cb)();

@@ -59,7 +59,7 @@ TEST(Road, TheLengthFollowsTheMarkersAndEveryParentAboveThem) {
     lane->SetLocalScale({2, 1, 1});
     EXPECT_FLOAT_EQ(r->roadLength(), 12);
 
-    // Under parents, deeper than any chain the lane keeps: a change at the top still counts.
+    // Under parents, five levels deep: a change at the top still counts.
     engine::Transform* top = engine::GameObject::Create("Top")->transform();
     engine::Transform* under = top;
     for (int i = 0; i < 5; ++i) under = engine::GameObject::Create("Level", under)->transform();
@@ -69,11 +69,35 @@ TEST(Road, TheLengthFollowsTheMarkersAndEveryParentAboveThem) {
     EXPECT_FLOAT_EQ(r->roadLength(), 6);
     EXPECT_FLOAT_EQ(r->roadLength(), r->rightPos().x - r->leftPos().x);
 
-    // One level up: the chain is short enough to be kept, and a parent's move still counts.
+    // One level up: a parent's move still counts.
     lane->SetParent(top->GetChild(0), false);
     EXPECT_FLOAT_EQ(r->roadLength(), 6);
     top->SetLocalScale({3, 1, 1});
     EXPECT_FLOAT_EQ(r->roadLength(), 36);
+    lane->SetLocalRotation(180);  // turned: B's end now lies left of A's
+    EXPECT_NEAR(r->roadLength(), -36, 1e-4);
+    lane->SetLocalRotation(0);
+    EXPECT_FLOAT_EQ(r->roadLength(), 36);
+}
+
+TEST(Road, TheLengthFollowsAMarkerMovedToAnotherParentAndOneThatIsGone) {
+    Board b(1, 10);
+    Road* r = b.lane(1);
+    engine::Transform* right = r->transform()->Find("RightStart");
+    ASSERT_NE(right, nullptr);
+    EXPECT_FLOAT_EQ(r->roadLength(), 10);
+    // Under a parent that was never read through: its moves count from then on.
+    engine::Transform* holder = engine::GameObject::Create("Holder")->transform();
+    holder->SetLocalPosition({4, 0, 0});
+    right->SetParent(holder, false);
+    EXPECT_FLOAT_EQ(r->roadLength(), 14);
+    holder->SetLocalPosition({-2, 0, 0});
+    EXPECT_FLOAT_EQ(r->roadLength(), 8);
+    // Freed with its parent: the lane measures from a missing end, as it reads one.
+    engine::GameObject::Destroy(holder->gameObject());
+    b.runner.Frame();
+    EXPECT_FLOAT_EQ(r->roadLength(), r->rightPos().x - r->leftPos().x);
+    EXPECT_FLOAT_EQ(r->rightPos().x, 0);
 }
 
 TEST(Road, PuttingAHorse) {
@@ -188,6 +212,30 @@ TEST(Road, EqualDamageLocksBothUntilAStatusBreaksTheTie) {
     ASSERT_TRUE(b.runner.RunUntil([&] { return b.Score(Team::B) > 0; }, 400));
     EXPECT_FALSE(a->HasStatus(EStatus::End));
     EXPECT_EQ(b.Score(Team::A), 0);
+}
+
+// A tie holds both horses, but anything else may still carry one off: moved past the far end,
+// directly or with its parent, it arrives and scores.
+TEST(Road, AHorseHeldInATieThatIsCarriedPastTheEndArrives) {
+    for (bool byParent : {false, true}) {
+        SCOPED_TRACE(byParent ? "its parent moved" : "the horse moved");
+        Board b(2, 10);
+        Horse* a = b.Put(1, Team::A, EHorse::中级骑士, 3, 2);
+        b.Put(1, Team::B, EHorse::中级骑士, 3, 2);
+        b.Put(2, Team::A, EHorse::初级骑士, 1, 1);  // keeps the fight going meanwhile
+        Road* r = b.lane(1);
+        b.StartFight();
+        ASSERT_TRUE(b.runner.RunUntil([&] { return r->stalemated; }, 400));
+        b.runner.RunSeconds(0.5);
+        EXPECT_EQ(b.Score(Team::A), 0);
+        engine::Transform* moved = byParent ? a->transform()->parent() : a->transform();
+        ASSERT_NE(moved, nullptr);
+        moved->Translate({20, 0, 0});
+        b.runner.Frame();
+        EXPECT_TRUE(a->HasStatus(EStatus::End));
+        // The parent carries lane 2's horse of A too.
+        EXPECT_EQ(b.Score(Team::A), byParent ? 2 : 1);
+    }
 }
 
 TEST(Road, TheWinnersKillHookRunsBeforeTheLosersDeathAndDeathAfterDie) {
