@@ -163,8 +163,10 @@ void Road::CalcAttribute() {
 
 void Road::LogicUpdate() {
     Seen seen;
-    if (Hit(&seen)) {
-        HorseFight();
+    Horse* a = nullptr;
+    Horse* b = nullptr;
+    if (Hit(&seen, &a, &b)) {
+        Fight(a, b);         // the horses the hit test found: nothing has run since
         seen.valid = false;  // the fight's hooks may have moved anything
     }
     Arrivals(seen);
@@ -200,23 +202,27 @@ bool Road::CheckHit() {
     return Hit(nullptr);
 }
 
-bool Road::Hit(Seen* seen) {
+bool Road::Hit(Seen* seen, Horse** foundA, Horse** foundB) {
     Horse* a = HorseAt(0);
     Horse* b = HorseAt(1);
     if (!a || !b) return false;
+    if (foundA) *foundA = a;
+    if (foundB) *foundB = b;
     // An unsilenced lady passes through her opponent.
     if (a->type == EHorse::淑女 && !Silenced(*a)) return false;
     if (b->type == EHorse::淑女 && !Silenced(*b)) return false;
     if (stalemated) return true;
     const float xa = a->transform()->position().x;
     const float xb = b->transform()->position().x;
-    if (seen) *seen = {true, {xa, xb}};
+    if (seen) *seen = {true, {xa, xb}, {a, b}};
     return xa >= xb && !a->HasStatus(EStatus::Die) && !b->HasStatus(EStatus::Die);
 }
 
 Team Road::HorseFight() {
-    Horse* a = GetHorse(Team::A);
-    Horse* b = GetHorse(Team::B);
+    return Fight(GetHorse(Team::A), GetHorse(Team::B));
+}
+
+Team Road::Fight(Horse* a, Horse* b) {
     if (!a || !b) return Team::None;
     int dA = a->damage;
     int dB = b->damage;
@@ -259,7 +265,7 @@ void Road::Arrivals(Seen seen) {
     float length = 0;
     bool measured = false;
     for (std::size_t i = 0; i < infoDic.size(); ++i) {
-        Horse* h = HorseAt(i);
+        Horse* h = seen.valid ? seen.horse[i] : HorseAt(i);
         // A dead horse never arrives, however far it flew.
         if (!h || h->HasStatus(EStatus::Die)) continue;
         const RoadInfo& info = *infoDic[i];

@@ -86,11 +86,12 @@ class Road : public engine::Behaviour {
     std::unique_ptr<MyTimer::TimerOnly> roadTimer;
     bool hasHorseWin_ = false;
 
-    // The world x of the two horses as the hit test read them, for the arrival test of the same
-    // step when nothing has run in between (no fight).
+    // The two horses and their world x as the hit test read them, for the arrival test of the
+    // same step when nothing has run in between (no fight).
     struct Seen {
         bool valid = false;
         float x[2] = {0, 0};
+        Horse* horse[2] = {nullptr, nullptr};
     };
     // The lane's length as last measured, with the count of changes to watched transforms
     // then: both markers and their parents are watched, so it holds while that count stays.
@@ -114,6 +115,8 @@ class Road : public engine::Behaviour {
     RoadInfo& InfoOf(Team team) const;
     // The horse on end i (0 = A, 1 = B), or null.
     Horse* HorseAt(std::size_t i) const { return infoDic[i] ? infoDic[i]->horse.get() : nullptr; }
-    bool Hit(Seen* seen);
+    // The hit test; `a` and `b` are the two horses it found (null when it did not look).
+    bool Hit(Seen* seen, Horse** a = nullptr, Horse** b = nullptr);
+    Team Fight(Horse* a, Horse* b);
     void Arrivals(Seen seen);
 };

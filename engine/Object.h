@@ -64,7 +64,8 @@ class Ref {
     // An empty handle must not be dereferenced; debug builds stop there, naming the type.
     T* operator->() const { return Checked(); }
     T& operator*() const { return *Checked(); }
-    explicit operator bool() const { return get() != nullptr; }
+    // A live token is only ever taken with a non-null pointer: the token alone answers.
+    explicit operator bool() const { return !token_.expired(); }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }

@@ -52,9 +52,22 @@ TEST(Lifetime, RefToAnInterfaceReadsEmptyToo) {
     auto* t = GameObject::Create("t")->AddComponent<Thing>();
     Ref<Named> r(static_cast<Named*>(t));
     EXPECT_TRUE(r);
+    Ref<Named> copy = r;
+    Ref<Named> moved = std::move(copy);
+    EXPECT_FALSE(copy);  // NOLINT(bugprone-use-after-move): a moved-from handle is empty
+    EXPECT_EQ(copy.get(), nullptr);
+    EXPECT_TRUE(moved);
     GameObject::Destroy(t->gameObject());
     runner.Frame();
     EXPECT_FALSE(r);
+    EXPECT_FALSE(moved);
+
+    // The interface of something that is not an engine object: nothing to watch, so empty.
+    struct Loose : Named {};
+    Loose loose;
+    Ref<Named> none(static_cast<Named*>(&loose));
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.get(), nullptr);
 }
 
 // Tearing down trees large and small (a scene's root, a lone object): every OnDestroy runs
