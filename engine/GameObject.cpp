@@ -24,6 +24,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     GameObject* raw = scene->Adopt(std::move(obj));
     if (parent) {
         raw->transform_.parent_ = parent;
+        // A layout's parents mostly hold a few children: room for them at once.
+        if (parent->children_.capacity() == 0) parent->children_.reserve(4);
         parent->children_.push_back(&raw->transform_);
         raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
     }
