@@ -18,7 +18,8 @@ class Transform;
 class Component : public Object {
   public:
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // The owner's transform, kept at attachment: read in every step of the lanes.
+    Transform* transform() const { return transform_; }
     // Marked by Destroy; freed at the end of the frame.
     bool destroyed() const { return destroyed_; }
     template <typename T>
@@ -64,6 +65,7 @@ class Component : public Object {
     std::uint16_t kinds_ = 0;
     unsigned char callbacks_ = kFixedUpdate | kUpdate | kLateUpdate | kLogicStep;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;
     std::uint64_t seq_ = 0;
     bool destroyed_ = false;
 };

@@ -24,6 +24,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     GameObject* raw = scene->Adopt(std::move(obj));
     if (parent) {
         raw->transform_.parent_ = parent;
+        // A layout's parents mostly hold a few children: room for them at once.
+        if (parent->children_.capacity() == 0) parent->children_.reserve(4);
         parent->children_.push_back(&raw->transform_);
         raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
     }
@@ -123,6 +125,7 @@ void GameObject::RefreshActive() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->transform_ = &transform_;
     World& w = World::current();
     raw->seq_ = w.NextSeq();
     // Room for the usual few at once (a rectangle, a picture or label, a button), instead of
@@ -137,10 +140,6 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (raw->Is(Component::kRectTransform)) transform_.Moved();
     w.Register(raw);
     if (activeInHierarchy_) w.AwakeNowOrLater(raw);
-}
-
-Transform* Component::transform() const {
-    return gameObject_->transform();
 }
 
 void Behaviour::SetEnabled(bool enabled) {

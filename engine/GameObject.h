@@ -106,11 +106,29 @@ class GameObject final : public Object {
             (std::is_base_of_v<Collider2D, T> ? Component::kCollider : 0) |
             (std::is_base_of_v<RectTransform, T> ? Component::kRectTransform : 0));
     }
+    // The kind bits no T has. A component has a single Component base, so it can be both a T
+    // and one of the tagged classes only if one of the two derives from the other; the tagged
+    // classes derive straight from Behaviour or Component, so a component of a tagged kind that
+    // T does not derive from is no T (a plain behaviour is never looked for among pictures).
+    template <typename T>
+    static constexpr std::uint16_t ExcludedKindsOf() {
+        if constexpr (!std::is_base_of_v<Component, T> || std::is_same_v<T, Component> ||
+                      std::is_same_v<T, Behaviour>) {
+            return 0;
+        } else {
+            constexpr std::uint16_t tagged = Component::kBehaviour | Component::kGraphic |
+                                             Component::kCanvas | Component::kCollider |
+                                             Component::kRectTransform;
+            return static_cast<std::uint16_t>(tagged & ~KindsOf<T>());
+        }
+    }
     // The component as a T, or null (also when it is marked for destruction).
     template <typename T>
     static T* Cast(Component& c) {
         constexpr std::uint16_t kinds = KindsOf<T>();
-        if ((c.kinds_ & kinds) != kinds || c.destroyed_) return nullptr;
+        constexpr std::uint16_t excluded = ExcludedKindsOf<T>();
+        if ((c.kinds_ & kinds) != kinds || (c.kinds_ & excluded) != 0 || c.destroyed_)
+            return nullptr;
         return dynamic_cast<T*>(&c);
     }
     template <typename T>

@@ -273,6 +273,10 @@ TEST(Lifetime, ComponentLookupsFindSubclassesAndSkipTheDestroyed) {
     EXPECT_EQ(root->GetComponent<Named>(), static_cast<Named*>(image));
     EXPECT_EQ(root->GetComponent<Collider2D>(), box);
     EXPECT_EQ(root->GetComponent<Plain>(), plain);
+    EXPECT_EQ(root->GetComponent<Image>(), image);
+    EXPECT_EQ(root->GetComponent<NamedImage>(), image);
+    EXPECT_EQ(root->GetComponent<BoxCollider2D>(), box);
+    EXPECT_EQ(root->GetComponent<Behaviour>(), canvas);
     EXPECT_EQ(root->GetComponent<Text>(), nullptr);
     EXPECT_EQ(root->GetComponents<Behaviour>(),
               (std::vector<Behaviour*>{canvas, image, box, plain}));
