@@ -243,8 +243,9 @@ class World {
             real, until;
     } queues_;
     // Per kind of wait: the buffer a pass over that queue works from (see ResumeQueue).
-    std::array<std::vector<std::shared_ptr<RoutineState>>, 8> batches_;
-    std::array<bool, 8> batchBusy_{};
+    static constexpr std::size_t kWaitKinds = static_cast<std::size_t>(WaitKind::Until) + 1;
+    std::array<std::vector<std::shared_ptr<RoutineState>>, kWaitKinds> batches_;
+    std::array<bool, kWaitKinds> batchBusy_{};
     std::vector<Invocation> invokes_;
 };
 

@@ -63,6 +63,15 @@ std::shared_ptr<const engine::Texture> WhiteTexture() {
     return tex;
 }
 
+engine::sdl::SdlOptions OffscreenWindow(int width, int height) {
+    engine::sdl::SdlOptions o;
+    o.offscreen = true;
+    o.audio = false;
+    o.width = width;
+    o.height = height;
+    return o;
+}
+
 engine::WorldConfig GameAssets() {
     engine::WorldConfig config;
     config.assetsRoot = FIVELANES_ASSETS_DIR;

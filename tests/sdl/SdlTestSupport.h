@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/World.h"
 #include "engine/sdl/Picture.h"
+#include "engine/sdl/SdlBackend.h"
 
 namespace sdltest {
 
@@ -28,6 +29,9 @@ std::shared_ptr<const engine::Texture> WhiteTexture();
 std::shared_ptr<const engine::Texture> FileTexture(const std::string& name,
                                                    const std::filesystem::path& file, int width,
                                                    int height);
+
+// A window on the offscreen driver, width x height, without sound.
+engine::sdl::SdlOptions OffscreenWindow(int width, int height);
 
 // A world reading the game's own assets.
 engine::WorldConfig GameAssets();

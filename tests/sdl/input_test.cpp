@@ -24,15 +24,6 @@ namespace {
 
 using engine::GameObject;
 
-engine::sdl::SdlOptions Offscreen(int w, int h) {
-    engine::sdl::SdlOptions o;
-    o.offscreen = true;
-    o.width = w;
-    o.height = h;
-    o.audio = false;
-    return o;
-}
-
 // A 960x720 window shows the 1920x1080 screen at half size with 90-pixel bars above and
 // below, so window (480, 360) is the screen's centre, where a 200x100 button sits.
 class WindowInput : public ::testing::Test {
@@ -88,7 +79,7 @@ class WindowInput : public ::testing::Test {
     }
 
     engine::World world;
-    engine::sdl::SdlBackend backend{Offscreen(960, 720)};
+    engine::sdl::SdlBackend backend{sdltest::OffscreenWindow(960, 720)};
     int clicks = 0;
 };
 
@@ -231,7 +222,7 @@ Uint32 PushWindowEvent(Uint32 interval, void* param) {
 TEST(WindowApp, TheClockStopsWhileTheWindowIsMinimisedAndCloseEndsTheRun) {
     engine::World world;
     engine::sdl::AppOptions options;
-    options.window = Offscreen(640, 360);
+    options.window = sdltest::OffscreenWindow(640, 360);
     engine::sdl::SdlApp app(options);
     const unsigned id = app.backend().windowId();
     auto param = [id](Uint8 event) {

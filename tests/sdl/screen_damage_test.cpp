@@ -51,12 +51,8 @@ struct Pixels {
 };
 
 engine::sdl::SdlOptions Window(int w, int h) {
-    engine::sdl::SdlOptions o;
-    o.offscreen = true;
-    o.audio = false;
+    engine::sdl::SdlOptions o = sdltest::OffscreenWindow(w, h);
     o.vsync = false;
-    o.width = w;
-    o.height = h;
     return o;
 }
 
