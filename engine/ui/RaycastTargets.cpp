@@ -112,14 +112,14 @@ void RaycastTargets::UpdateCamera() {
     cameraCheckedAt_ = Transform::LatestStamp();
 }
 
-Graphic* RaycastTargets::Live(Entry& e, const World& world) {
-    Graphic* g = e.graphic.get();
-    if (!g || !g->raycastTarget() || g->destroyed() || !g->isActiveAndEnabled()) return nullptr;
-    const Scene* scene = g->gameObject()->scene();
-    if (scene != world.activeScene() && scene != world.keptScene()) return nullptr;
-    if (e.canvasEpoch != canvasEpoch_) FindCanvases(e, *g);
-    if (e.hidden || !e.outer) return nullptr;
-    return g;
+bool RaycastTargets::Live(Entry& e, const Graphic& g, const World& world) {
+    if (g.destroyed() || !g.enabled()) return false;
+    const GameObject* obj = g.gameObject();
+    if (!obj->activeInHierarchy()) return false;
+    const Scene* scene = obj->scene();
+    if (scene != world.activeScene() && scene != world.keptScene()) return false;
+    if (e.canvasEpoch != canvasEpoch_) FindCanvases(e, g);
+    return !e.hidden && e.outer;
 }
 
 bool RaycastTargets::Update(Entry& e, Graphic& g) {
@@ -192,23 +192,25 @@ bool RaycastTargets::UpdateLive(const World& world, Vec2 screen) {
     if (liveValid_ && key == liveKey_) return false;
     liveValid_ = true;
     liveKey_ = key;
-    const bool pruned = Prune(screen);
+    // One pass: the entries of graphics that are gone or no longer targets are dropped (the
+    // others keep their order), the live ones listed.
+    bool droppedUnderPoint = false;
     live_.clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (Live(entries_[i], world)) live_.push_back(i);
-    return pruned;
-}
-
-bool RaycastTargets::Prune(Vec2 screen) {
-    bool underPoint = false;
-    std::erase_if(entries_, [&](const Entry& e) {
+    std::size_t remaining = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
         Graphic* g = e.graphic.get();
-        if (g && g->raycastTarget()) return false;
-        if (g) g->listed_ = false;
-        underPoint = underPoint || e.box.Holds(screen);
-        return true;
-    });
-    return underPoint;
+        if (!g || !g->raycastTarget()) {
+            if (g) g->listed_ = false;
+            droppedUnderPoint = droppedUnderPoint || e.box.Holds(screen);
+            continue;
+        }
+        if (remaining != i) entries_[remaining] = std::move(e);
+        if (Live(entries_[remaining], *g, world)) live_.push_back(remaining);
+        ++remaining;
+    }
+    entries_.resize(remaining);
+    return droppedUnderPoint;
 }
 
 bool RaycastTargets::Refresh(World& world, Vec2 screen) {

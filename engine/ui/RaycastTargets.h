@@ -31,6 +31,8 @@ class RaycastTargets {
     // A graphic became a raycast target (attached as one, or switched on later) or stopped
     // being one: lists it, or has it dropped.
     void Track(Graphic* g);
+    // Grows with every Track: a graphic listed, switched on or off as a target.
+    std::uint64_t epoch() const { return targetsEpoch_; }
     // A canvas came, went or was switched, or an object changed parent.
     void CanvasesChanged() { ++canvasEpoch_; }
     // Transforms may have moved since the last pass: every target's chain is checked again (and
@@ -70,21 +72,19 @@ class RaycastTargets {
         std::uint64_t pass = 0;
         bool chainDestroyed = false;
     };
-    // The entry's graphic when it can be hit at all (before its rectangle is asked); entries
-    // of graphics freed or no longer targets are dropped by the callers.
-    Graphic* Live(Entry& e, const World& world);
+    // Whether the entry's graphic (a live target) can be hit at all, before its rectangle is
+    // asked.
+    bool Live(Entry& e, const Graphic& g, const World& world);
     // Checks the chain and remakes the box if it is stale; true when remade.
     bool Update(Entry& e, Graphic& g);
     void MakeBox(Entry& e, const Graphic& g);
     const Placement& PlacementOf(const Transform& t);
     void FindCanvases(Entry& e, const Graphic& g) const;
     void UpdateCamera();
-    // Drops the entries of graphics that are gone or no longer targets; true when one of them
-    // lay under the point.
-    bool Prune(Vec2 screen);
     // Finds the live entries again when the hierarchy or the targets changed (every change that
     // can make a target live or not moves one of the scenes' structure stamps or the targets'
-    // epoch); true when an entry dropped then lay under the point.
+    // epoch), dropping the entries of graphics that are gone or no longer targets; true when one
+    // dropped then lay under the point.
     bool UpdateLive(const World& world, Vec2 screen);
 
     struct LiveKey {
