@@ -18,8 +18,16 @@ namespace engine {
 class Camera;
 class Canvas;
 class Graphic;
+class RectTransform;
 class Transform;
 class World;
+
+namespace detail {
+// A 2D placement x' = a x + b y + tx, y' = c x + d y + ty.
+struct Affine2D {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+}  // namespace detail
 
 class RaycastTargets {
   public:
@@ -46,6 +54,7 @@ class RaycastTargets {
     bool Refresh(World& world, Vec2 screen);
 
   private:
+    using Affine = detail::Affine2D;
     struct Placement;
     struct Box {
         float minX = 0, minY = 0, maxX = -1, maxY = -1;  // empty
@@ -64,6 +73,16 @@ class RaycastTargets {
         bool hidden = false;  // under a disabled canvas
         // The box, made when the change counter stood at madeAt.
         std::uint64_t madeAt = 0;
+        // The graphic's own transform as the box was made: its stamp then, its local placement
+        // and the rectangle on its object; with the parent's size sideSize, the rectangle in
+        // its own frame and its sides in the parent's frame (sideX, sideY: the straight case).
+        std::uint64_t ownStamp = 0;
+        Affine local;
+        const RectTransform* rect = nullptr;
+        bool sideValid = false;
+        Vec2 sideSize{};
+        Rect rectInSelf{};
+        float sideX[2] = {0, 0}, sideY[2] = {0, 0};
         std::uint64_t cameraVersion = 0;
         bool overlay = true;
         Box box;
@@ -80,6 +99,8 @@ class RaycastTargets {
     void MakeBox(Entry& e, const Graphic& g);
     const Placement& PlacementOf(const Transform& t);
     void FindCanvases(Entry& e, const Graphic& g) const;
+    // Starts a Refresh or a Raycast: nothing moves during one.
+    void BeginCall();
     void UpdateCamera();
     // Finds the live entries again when the hierarchy or the targets changed (every change that
     // can make a target live or not moves one of the scenes' structure stamps or the targets'
@@ -104,6 +125,7 @@ class RaycastTargets {
     static constexpr std::size_t kPlacementSlots = 256;
     std::vector<Placement> placements_;
     std::uint64_t call_ = 0;
+    std::uint64_t now_ = 0;  // the change counter at the call's start
     std::vector<const Transform*> chainA_, chainB_;
     std::uint64_t canvasEpoch_ = 1;
     std::uint64_t pass_ = 1;
