@@ -24,18 +24,21 @@ class BoxCollider2D : public Collider2D {
     bool OverlapPoint(Vec2 world) const override;
     // World-space box (scale applied, rotation ignored).
     Rect WorldBounds() const {
-        // No transform anywhere has changed since the chain was last checked: it still stands.
-        if (size == bounds_.size && offset == bounds_.offset &&
-            Transform::LatestStamp() == bounds_.checkedAt)
+        // No watched transform anywhere has changed since the chain was last checked (the
+        // collider's chain is watched from its first check on): it still stands.
+        if (bounds_.known && size == bounds_.size && offset == bounds_.offset &&
+            Transform::WatchedChanges() == bounds_.checkedAt)
             return bounds_.box;
         return CheckBounds();
     }
 
   private:
     // The box as last computed, kept while the transform chain, size and offset stay the same:
-    // the point query asks every collider on every frame, and the board rarely moves. The chain
-    // is walked again only once some transform has taken a stamp after checkedAt.
+    // the point query asks every collider on every frame, and the board rarely moves. Colliders
+    // watch their chains, so things moving elsewhere (a held horse, the horses of a fight) do
+    // not make the chain be walked again; a change on a watched chain anywhere does.
     struct Bounds {
+        bool known = false;
         std::uint64_t chainStamp = 0;  // no transform has stamp 0
         std::uint64_t checkedAt = 0;
         Vec2 size, offset;

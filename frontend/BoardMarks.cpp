@@ -145,6 +145,12 @@ float LaneY(const Horse& horse) {
     return road ? road->transform()->position().y : horse.transform()->position().y;
 }
 
+// Horse::IconAlpha, read here without a call: the lane loop asks it of every horse each frame.
+float IconAlpha(const Horse& horse) {
+    const engine::SpriteRenderer* icon = horse.iconSr.get();
+    return icon ? icon->color.a : 1.0f;
+}
+
 void ScaleTo(engine::Transform* t, float s) {
     const engine::Vec3 scale{s, s, 1};
     if (t && t->localScale() != scale) t->SetLocalScale(scale);
@@ -204,7 +210,8 @@ inline std::size_t BoardMarks::TrackedIndex(Lane& lane, int end, Horse* horse) {
     return at;
 }
 
-inline BoardMarks::Marks BoardMarks::MarksOf(const Horse& horse, bool withIcons) {
+[[gnu::always_inline]] inline BoardMarks::Marks BoardMarks::MarksOf(const Horse& horse,
+                                                                    bool withIcons) {
     // The statuses held, as bits of their kinds, and whether any raises damage or speed.
     unsigned held = 0;
     bool buffed = false, rushing = false;
@@ -268,7 +275,7 @@ void BoardMarks::LateUpdate() {
             Tracked* tb = b ? &horses_[ib] : nullptr;
             if (ta && !PartsStand(*ta, *a)) Refresh(*ta, *a);
             if (tb && !PartsStand(*tb, *b)) Refresh(*tb, *b);
-            const float alphaA = a ? a->IconAlpha() : 0, alphaB = b ? b->IconAlpha() : 0;
+            const float alphaA = a ? IconAlpha(*a) : 0, alphaB = b ? IconAlpha(*b) : 0;
             const Marks marksA = a ? MarksOf(*a, alphaA >= 1) : Marks{};
             const Marks marksB = b ? MarksOf(*b, alphaB >= 1) : Marks{};
             if (ta || tb) UpdateMeeting(lane, a, ta, marksA.dead, b, tb, marksB.dead);
@@ -429,7 +436,7 @@ void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks,
     t.settledTeam = horse.horseTeam;
 }
 
-float BoardMarks::FadeAlpha(Tracked& t, const Horse& horse) {
+[[gnu::always_inline]] inline float BoardMarks::FadeAlpha(Tracked& t, const Horse& horse) {
     // The rise is worked out again only once the horse or its lane moved (a horse lies still
     // after its fly-away): the same placements give the same alpha.
     const engine::Transform* ht = horse.transform();
@@ -467,7 +474,10 @@ void BoardMarks::Fade(Tracked& t, Horse& horse) {
     }
     // The same alpha over the same parts, which nothing else has touched since (a fade of the
     // horse's own would show in its icon): nothing to do.
-    if (alpha == t.fadedTo && horse.iconSr.get() && horse.IconAlpha() == alpha) return;
+    if (alpha == t.fadedTo) {
+        const engine::SpriteRenderer* icon = horse.iconSr.get();
+        if (icon && icon->color.a == alpha) return;
+    }
     for (auto& ref : t.sprites)
         if (auto* sr = ref.get(); sr && !sr->destroyed()) sr->color.a = alpha;
     for (auto& ref : t.labels)
@@ -499,8 +509,9 @@ float BoardMarks::MeetOf(const Horse& horse) const {
     return 0;
 }
 
-void BoardMarks::UpdateMeeting(Lane& lane, Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb,
-                               bool bDead) {
+[[gnu::always_inline]] inline void BoardMarks::UpdateMeeting(Lane& lane, Horse* a, Tracked* ta,
+                                                             bool aDead, Horse* b, Tracked* tb,
+                                                             bool bDead) {
     bool meet = false;
     if (ta && tb && !aDead && !bDead) {
         // Each team's badge column in the world, without this frame's meeting shift.
