@@ -8,7 +8,8 @@
 namespace engine {
 
 Rect BoxCollider2D::CheckBounds() const {
-    const bool same = bounds_.known && size == bounds_.size && offset == bounds_.offset;
+    const bool same =
+        bounds_.known && SameBits(size, bounds_.size) && SameBits(offset, bounds_.offset);
     const Transform* t = transform();
     // From now on every change on the chain (and to the parents it takes later) counts in
     // WatchedChanges; a chain already watched is left at its first transform.

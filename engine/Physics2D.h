@@ -2,6 +2,7 @@
 // 2D physics as the game needs it: box colliders answered by a point query, and a rigid body
 // with a position, a velocity and a kinematic move applied at the next physics step.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -26,8 +27,8 @@ class BoxCollider2D : public Collider2D {
     Rect WorldBounds() const {
         // No watched transform anywhere has changed since the chain was last checked (the
         // collider's chain is watched from its first check on): it still stands.
-        if (bounds_.known && size == bounds_.size && offset == bounds_.offset &&
-            Transform::WatchedChanges() == bounds_.checkedAt)
+        if (bounds_.known && Transform::WatchedChanges() == bounds_.checkedAt &&
+            SameBits(size, bounds_.size) && SameBits(offset, bounds_.offset))
             return bounds_.box;
         return CheckBounds();
     }
@@ -46,6 +47,15 @@ class BoxCollider2D : public Collider2D {
     };
     mutable Bounds bounds_;
     Rect CheckBounds() const;
+    // Equal bit for bit: cheaper than comparing floats, and a box computed from the same bits
+    // is the same box.
+    static bool SameBits(Vec2 a, Vec2 b) {
+        static_assert(sizeof(Vec2) == sizeof(std::uint64_t));
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        return x == y;
+    }
 };
 
 class Rigidbody2D : public Behaviour {

@@ -210,8 +210,7 @@ inline std::size_t BoardMarks::TrackedIndex(Lane& lane, int end, Horse* horse) {
     return at;
 }
 
-[[gnu::always_inline]] inline BoardMarks::Marks BoardMarks::MarksOf(const Horse& horse,
-                                                                    bool withIcons) {
+inline BoardMarks::Marks BoardMarks::MarksOf(const Horse& horse, bool withIcons) {
     // The statuses held, as bits of their kinds, and whether any raises damage or speed.
     unsigned held = 0;
     bool buffed = false, rushing = false;
@@ -233,6 +232,22 @@ inline std::size_t BoardMarks::TrackedIndex(Lane& lane, int end, Horse* horse) {
     return m;
 }
 
+[[gnu::always_inline]] inline BoardMarks::Marks BoardMarks::MarksFor(Tracked& t, const Horse& horse,
+                                                                     bool withIcons) {
+    // The statuses change only with the horse's change stamp; the silencing lives on its skill.
+    const Skill* skill = withIcons ? horse.skill.get() : nullptr;
+    const bool silenced = skill && skill->silented;
+    if (t.marksKnown && t.marksAt == horse.changes() && t.marksWithIcons == withIcons &&
+        t.marksSilenced == silenced)
+        return t.marksRead;
+    t.marksRead = MarksOf(horse, withIcons);
+    t.marksKnown = true;
+    t.marksAt = horse.changes();
+    t.marksWithIcons = withIcons;
+    t.marksSilenced = silenced;
+    return t.marksRead;
+}
+
 inline bool BoardMarks::PartsStand(const Tracked& t, const Horse& horse) {
     const engine::Scene* scene = horse.gameObject()->scene();
     return t.parts.complete && scene && t.parts.scene == scene &&
@@ -244,8 +259,7 @@ inline void BoardMarks::Step(Tracked& t, Horse& horse, float alpha, Marks marks,
     // A dead horse still fades with its fly-away.
     if (t.settled && !t.meetWanted && marks.dead == t.dead && alpha == t.settledAlpha &&
         marks.bits == t.settledBits && horse.horseTeam == t.settledTeam &&
-        horse.damage == t.colouredFor[0] && horse.oriDamage == t.colouredFor[1] &&
-        horse.speed == t.colouredFor[2] && horse.oriSpeed == t.colouredFor[3]) {
+        horse.changes() == t.settledChanges) {
         if (marks.dead) Fade(t, horse);
         return;
     }
@@ -276,8 +290,8 @@ void BoardMarks::LateUpdate() {
             if (ta && !PartsStand(*ta, *a)) Refresh(*ta, *a);
             if (tb && !PartsStand(*tb, *b)) Refresh(*tb, *b);
             const float alphaA = a ? IconAlpha(*a) : 0, alphaB = b ? IconAlpha(*b) : 0;
-            const Marks marksA = a ? MarksOf(*a, alphaA >= 1) : Marks{};
-            const Marks marksB = b ? MarksOf(*b, alphaB >= 1) : Marks{};
+            const Marks marksA = a ? MarksFor(*ta, *a, alphaA >= 1) : Marks{};
+            const Marks marksB = b ? MarksFor(*tb, *b, alphaB >= 1) : Marks{};
             if (ta || tb) UpdateMeeting(lane, a, ta, marksA.dead, b, tb, marksB.dead);
             if (ta) Step(*ta, *a, alphaA, marksA, dt);
             if (tb) Step(*tb, *b, alphaB, marksB, dt);
@@ -434,6 +448,7 @@ void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks,
     t.settledAlpha = alpha;
     t.settledBits = marks.bits;
     t.settledTeam = horse.horseTeam;
+    t.settledChanges = horse.changes();
 }
 
 [[gnu::always_inline]] inline float BoardMarks::FadeAlpha(Tracked& t, const Horse& horse) {
