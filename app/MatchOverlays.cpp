@@ -214,7 +214,8 @@ void BuildShopHints() {
     if (!panel) return;
     auto* hints = panel->gameObject()->AddComponent<ShopHints>();
     hints->state = &ReadShopState;
-    hints->cards = [] { return ShopFront::Active().cards(); };
+    // The shop as the state reads it (asked again only once the registry changed).
+    hints->cards = [] { return Known().shop.cards(); };
 
     GameObject* coins = widgets::Rect("Coins", panel, {0, 1}, {24, 0}, {400, 92}, {0, 0});
     widgets::Picture(coins, "", widgets::kPlate)->SetRaycastTarget(false);

@@ -9,9 +9,11 @@
 // reparented, reordered, enabled or disabled). When only transforms moved (the ones between a
 // scene root and a live raycast target, or the camera's), it runs only if a target whose box
 // changed held the pointer before or holds it now; otherwise the last answer stands, so enter
-// and leave stay right when a widget moves under a still pointer. A graphic's raycastTarget and
-// a canvas's sorting and render mode are read as laid out: changed alone, they count from the
-// next hit test. The targets and their screen boxes are kept in RaycastTargets.
+// and leave stay right when a widget moves under a still pointer. A press or a release where
+// nothing of that changed since the last hit test, and no graphic became or stopped being a
+// target, goes to the element that hit test found. A canvas's sorting and render mode are read
+// as laid out: changed alone, they count from the next hit test. The targets and their screen
+// boxes are kept in RaycastTargets.
 #include <cstdint>
 
 #include "engine/Math.h"
@@ -62,6 +64,11 @@ class UiDispatcher {
     bool passed_ = false;
     Key last_;
     bool tested_ = false;
+    // The topmost target the last hit test found (it stands while last_ does), and the targets'
+    // epoch then.
+    Ref<Graphic> top_;
+    bool topHit_ = false;
+    std::uint64_t topTargets_ = 0;
     long hitTests_ = 0;
     Ref<GameObject> hovered_;  // handler object under the pointer (enter/exit)
     Ref<GameObject> pressed_;  // object that received the last down
