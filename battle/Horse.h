@@ -69,7 +69,9 @@ class Horse : public engine::Behaviour {
     // Every logic step asks this of every horse: when all are known and both labels still show
     // the numbers, it is answered here.
     void ResetText() {
+        if (StillShown()) return;
         if (!(attributeTransform && iconSr && ShowsNumbers())) FindAndWriteLabels();
+        RememberShown();
     }
     void Init(StatusFactory* factory, RoadManager* roadManager);
     void SetTeam(Team team) { horseTeam = team; }
@@ -144,6 +146,31 @@ class Horse : public engine::Behaviour {
     }
     void FindAndWriteLabels();
     void ClearTemporary();
+
+    // The last time ResetText found every handle live and both labels showing the numbers: the
+    // count of freed objects then and what the handles pointed at (0 freed + null: never).
+    struct Checked {
+        std::uint64_t freed = 0;
+        const engine::Transform* texts = nullptr;
+        const engine::SpriteRenderer* icon = nullptr;
+    };
+    Checked checked_;
+    // Nothing watched was freed since that time and no handle was pointed elsewhere, so all are
+    // still live; and both labels still hold what was written, for the same numbers.
+    bool StillShown() const {
+        return checked_.texts && checked_.freed == engine::Object::WatchedFreed() &&
+               attributeTransform.MadeFrom(checked_.texts) && iconSr.MadeFrom(checked_.icon) &&
+               damageText.MadeFrom(shownDamage_.label) && speedText.MadeFrom(shownSpeed_.label) &&
+               shownDamage_.value == damage && shownSpeed_.value == speed &&
+               shownDamage_.label->version() == shownDamage_.version &&
+               shownSpeed_.label->version() == shownSpeed_.version;
+    }
+    void RememberShown() {
+        const bool all = attributeTransform && iconSr && ShowsNumbers();
+        checked_ =
+            all ? Checked{engine::Object::WatchedFreed(), attributeTransform.get(), iconSr.get()}
+                : Checked{};
+    }
 
     engine::Routine IeLose();
     engine::Routine IeChangeAlpha(bool visible);

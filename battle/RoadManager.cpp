@@ -77,13 +77,16 @@ void RoadManager::LogicUpdate() {
         if (Road* road = lanes[i]) road->CalcAttribute();
     for (std::size_t i = 0; i < n; ++i)
         if (Road* road = lanes[i]) road->LogicUpdate();
-    CheckWin();
+    if (std::all_of(lanes, lanes + n, [](const Road* r) { return !r || r->end(); })) EndFight();
 }
 
 void RoadManager::CheckWin() {
     bool over = std::all_of(roads.begin(), roads.end(),
                             [](const engine::Ref<Road>& r) { return !r || r->end(); });
-    if (!over) return;
+    if (over) EndFight();
+}
+
+void RoadManager::EndFight() {
     ifStart = false;
     if (GameCore* c = core.get())
         c->OnGameEnd();

@@ -39,6 +39,8 @@ class RoadManager : public Services::Service {
     void Start() override;
 
   private:
+    // Every lane has ended: the fight stops and the game core ends the match.
+    void EndFight();
     std::vector<engine::Ref<Road>> roads;
     bool ifStart = false;
     engine::Ref<GameCore> core;

@@ -2,6 +2,7 @@
 // Base of everything the engine frees on its own schedule (objects, transforms, components),
 // and Ref<T>, the weak handle that reads as empty once its target has been freed.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -11,7 +12,9 @@ namespace engine {
 class Object {
   public:
     Object() = default;
-    virtual ~Object() = default;
+    virtual ~Object() {
+        if (token_) ++watchedFreed_;
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -22,7 +25,13 @@ class Object {
         return token_;
     }
 
+    // Watched objects (those that gave out a life token) freed on this thread so far. A world
+    // and its objects live on one thread: while this stays the same, every handle that read as
+    // live still does, and one look replaces a check of each.
+    static std::uint64_t WatchedFreed() { return watchedFreed_; }
+
   private:
+    static inline thread_local std::uint64_t watchedFreed_ = 0;
     mutable std::shared_ptr<char> token_;
 };
 
@@ -69,6 +78,8 @@ class Ref {
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    // The handle was made from `p` (live or not): for telling whether it was pointed elsewhere.
+    bool MadeFrom(const T* p) const { return ptr_ == p; }
 
   private:
     T* Checked() const {

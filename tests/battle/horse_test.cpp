@@ -165,6 +165,31 @@ TEST_F(HorseTest, EveryChangeTakesANewStampAndIsSummedAtTheNextCalc) {
     EXPECT_EQ(h->changes(), settled);
 }
 
+// The labels are written again whenever they stop showing the numbers: a number changed, a label
+// rewritten by someone else, or a label freed and replaced by a new one.
+TEST_F(HorseTest, TheLabelsAreRewrittenWhenTheyStopShowingTheNumbers) {
+    Horse* h = MakeHorse(2, 3);
+    h->CalcDamageAndSpeed();
+    ASSERT_EQ(h->damageText->text(), "2");
+    h->damageText->SetText("x");
+    h->CalcDamageAndSpeed();
+    EXPECT_EQ(h->damageText->text(), "2");
+    h->damage = 5;  // written straight, summed back at the next refresh
+    h->speedText->SetText("y");
+    h->CalcDamageAndSpeed();
+    EXPECT_EQ(h->speedText->text(), "3");
+    EXPECT_EQ(h->damageText->text(), "2");
+
+    engine::Transform* texts = h->transform()->Find("Texts");
+    engine::GameObject::Destroy(texts->Find("DamageText")->gameObject());
+    runner.Frame();
+    auto* fresh = engine::GameObject::Create("DamageText", texts)->AddComponent<engine::Text>();
+    h->CalcDamageAndSpeed();
+    EXPECT_EQ(h->damageText.get(), fresh);
+    EXPECT_EQ(fresh->text(), "2");
+    EXPECT_EQ(h->speedText->text(), "3");
+}
+
 TEST_F(HorseTest, SetDirCutsTheIconAndShiftsTheNumbersTowardsTheBack) {
     struct Case {
         Team team;

@@ -30,12 +30,18 @@ TEST(Lifetime, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheChildren) {
     child->AddComponent<Marker>()->destroyed = &destroyed;
     Ref<GameObject> parentRef(parent), childRef(child);
     Ref<Marker> markerRef(child->GetComponent<Marker>());
+    GameObject::Create("unwatched", parent->transform());
 
+    const std::uint64_t freed = Object::WatchedFreed();
     GameObject::Destroy(parent);
     EXPECT_TRUE(parentRef);  // still there until the frame ends
     EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(Object::WatchedFreed(), freed);  // nothing freed yet: every live handle still is
     runner.Frame();
     EXPECT_EQ(destroyed, 2);
+    // The three watched objects went (the unwatched one and the components without handles
+    // do not count, whatever else the frame freed).
+    EXPECT_GE(Object::WatchedFreed(), freed + 3);
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(markerRef);
