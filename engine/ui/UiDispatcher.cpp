@@ -82,9 +82,9 @@ Graphic* UiDispatcher::Raycast(World& world, Vec2 screen) {
     return targets_.Raycast(world, screen);
 }
 
-void UiDispatcher::Process(World& world, const InputState& input) {
-    const Key key = KeyOf(world, input.pointer);
+void UiDispatcher::HitTestAndSend(World& world, const InputState& input) {
     const bool press = input.pointerDown || input.pointerUp;
+    const Key key = KeyOf(world, input.pointer);
     const bool same = tested_ && key == last_;
     // Nothing the answer depends on has changed, and there is no press or release to send.
     if (same && !press) return;
