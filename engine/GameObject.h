@@ -122,6 +122,12 @@ class GameObject final : public Object {
             return static_cast<std::uint16_t>(tagged & ~KindsOf<T>());
         }
     }
+    template <typename T>
+    static constexpr bool IsTaggedKind() {
+        return std::is_same_v<T, Component> || std::is_same_v<T, Behaviour> ||
+               std::is_same_v<T, Graphic> || std::is_same_v<T, Canvas> ||
+               std::is_same_v<T, Collider2D> || std::is_same_v<T, RectTransform>;
+    }
     // The component as a T, or null (also when it is marked for destruction).
     template <typename T>
     static T* Cast(Component& c) {
@@ -129,7 +135,11 @@ class GameObject final : public Object {
         constexpr std::uint16_t excluded = ExcludedKindsOf<T>();
         if ((c.kinds_ & kinds) != kinds || (c.kinds_ & excluded) != 0 || c.destroyed_)
             return nullptr;
-        return dynamic_cast<T*>(&c);
+        // A tagged class itself needs no check: only its constructor sets its bit.
+        if constexpr (IsTaggedKind<T>())
+            return static_cast<T*>(&c);
+        else
+            return dynamic_cast<T*>(&c);
     }
     template <typename T>
     void AppendComponents(std::vector<T*>& out) const {

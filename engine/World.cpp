@@ -181,8 +181,11 @@ void World::EndBuild() {
     if (--buildDepth_ > 0) return;
     // Awake the built objects in execution order, then creation order.
     while (!pendingAwake_.empty()) {
-        std::vector<Behaviour*> pending = std::move(pendingAwake_);
-        pendingAwake_.clear();
+        // The batch is taken out; the list keeps collecting into the spare buffer (a build
+        // inside an Awake finds none and makes its own).
+        std::vector<Behaviour*> pending = std::move(spareAwake_);
+        pending.clear();
+        pending.swap(pendingAwake_);
         std::stable_sort(pending.begin(), pending.end(),
                          [](const Behaviour* a, const Behaviour* b) {
                              return a->executionOrder_ < b->executionOrder_;
@@ -190,6 +193,8 @@ void World::EndBuild() {
         // Awake may free nothing before the end of the frame, so the pointers hold.
         for (Behaviour* b : pending)
             if (b->gameObject()->activeInHierarchy()) OnActivated(b);
+        pending.clear();
+        if (pending.capacity() > spareAwake_.capacity()) spareAwake_.swap(pending);
     }
 }
 
@@ -225,7 +230,8 @@ void World::OnDeactivated(Component* component) {
 void World::MarkForDestroy(GameObject* obj) {
     if (obj->destroyed_) return;
     if (Scene* s = obj->scene()) s->TouchLayout();
-    std::vector<GameObject*> stack{obj};
+    std::vector<GameObject*>& stack = markStack_;  // no callback runs here
+    stack.assign(1, obj);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -281,9 +287,12 @@ void World::UnregisterFreed(const std::vector<GameObject*>& tree) {
 }
 
 void World::DestroyObjectNow(GameObject* obj) {
-    // Parent first, then children; then the tree is freed at once.
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{obj};
+    // Parent first, then children; then the tree is freed at once. The walk's buffers are
+    // reused (an OnDestroy that destroys at once again finds none and makes its own).
+    std::vector<GameObject*> order = std::move(spareOrder_);
+    order.clear();
+    std::vector<GameObject*>& stack = markStack_;
+    stack.assign(1, obj);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -307,6 +316,8 @@ void World::DestroyObjectNow(GameObject* obj) {
     // Every OnDestroy of the tree has run: its behaviours leave the lists before it is freed.
     UnregisterFreed(order);
     obj->scene_->FreeTornDown();
+    order.clear();
+    if (order.capacity() > spareOrder_.capacity()) spareOrder_.swap(order);
 }
 
 void World::FlushDestroy() {

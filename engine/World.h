@@ -220,6 +220,11 @@ class World {
     // Built behaviours waiting for the end of their build to be awoken; one freed meanwhile is
     // taken out when it is unregistered.
     std::vector<Behaviour*> pendingAwake_;
+    // Buffers kept for the next use: the awake batch of EndBuild, the tree walks of
+    // MarkForDestroy and DestroyObjectNow.
+    std::vector<Behaviour*> spareAwake_;
+    std::vector<GameObject*> spareOrder_;
+    std::vector<GameObject*> markStack_;
     std::vector<Behaviour*> behaviours_;
     // The behaviours not started yet, and per pass the ones whose class has that callback, each
     // in dispatch order. The pass lists are rebuilt from behaviours_ after a change, outside a

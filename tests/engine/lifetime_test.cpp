@@ -2,6 +2,9 @@
 // scene loads, and templates.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Physics2D.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -245,6 +248,69 @@ TEST(Lifetime, InstantiateAwakesTheWholeTreeAfterItIsBuilt) {
     GameObject* copy = GameObject::Instantiate(tpl, holder->transform());
     EXPECT_TRUE(copy->GetComponent<NeedsChild>()->sawChild);
     EXPECT_EQ(copy->transform()->parent(), holder->transform());
+}
+
+// A build inside an Awake (a behaviour instantiating a template while its own tree is being
+// awoken) awakes its own tree at once; the outer tree then goes on in order, and the next build
+// does the same.
+TEST(Lifetime, BuildInsideAnAwakeAwakesItselfAndTheOuterBuildGoesOn) {
+    struct Traced : Behaviour {
+        std::vector<std::string>* trace = nullptr;
+        const Template* inner = nullptr;
+        void Awake() override {
+            trace->push_back(gameObject()->name());
+            if (inner) Instantiate(*inner, transform());
+        }
+        static GameObject* Make(const char* name, Transform* parent, std::vector<std::string>* t,
+                                const Template* inner = nullptr) {
+            GameObject* g = GameObject::Create(name, parent);
+            auto* b = g->AddComponent<Traced>();
+            b->trace = t;
+            b->inner = inner;
+            return g;
+        }
+        static GameObject* Instantiate(const Template& tpl, Transform* parent) {
+            return GameObject::Instantiate(tpl, parent);
+        }
+    };
+    test_support::Runner runner;
+    std::vector<std::string> trace;
+    Template inner{"inner", [&trace](Transform* parent) {
+                       GameObject* root = Traced::Make("i1", parent, &trace);
+                       Traced::Make("i2", root->transform(), &trace);
+                       return root;
+                   }};
+    Template outer{"outer", [&](Transform* parent) {
+                       GameObject* root = Traced::Make("a", parent, &trace, &inner);
+                       Traced::Make("b", root->transform(), &trace);
+                       Traced::Make("c", root->transform(), &trace);
+                       return root;
+                   }};
+    const std::vector<std::string> once{"a", "i1", "i2", "b", "c"};
+    GameObject::Instantiate(outer);
+    EXPECT_EQ(trace, once);
+    trace.clear();
+    GameObject::Instantiate(outer);
+    EXPECT_EQ(trace, once);
+}
+
+// Activating a parent enables each of its children once, however many it has.
+TEST(Lifetime, ActivationReachesEveryChildOnce) {
+    struct Counted : Behaviour {
+        int enables = 0;
+        void OnEnable() override { ++enables; }
+    };
+    for (int count : {1, 15, 16, 17, 40}) {
+        test_support::Runner runner;
+        GameObject* parent = GameObject::Create("parent");
+        std::vector<Counted*> children;
+        for (int i = 0; i < count; ++i)
+            children.push_back(
+                GameObject::Create("child", parent->transform())->AddComponent<Counted>());
+        parent->SetActive(false);
+        parent->SetActive(true);
+        for (Counted* c : children) EXPECT_EQ(c->enables, 2) << count << " children";
+    }
 }
 
 // Lookups by class find subclasses and interfaces of every kind (the frame's tagged kinds and
