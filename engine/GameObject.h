@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Component.h"
 #include "engine/Transform.h"
 #include "engine/ui/PointerEvents.h"
@@ -92,7 +93,10 @@ class GameObject final : public Object {
         for (Transform* c : transform_.children())
             c->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The components in the order they were added.
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, blocks::Allocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
   private:
     // The kind bits every T has: its tagged bases' constructors set them, so a component
@@ -167,7 +171,7 @@ class GameObject final : public Object {
     std::string name_;
     Transform transform_;
     Scene* scene_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

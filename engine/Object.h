@@ -33,7 +33,7 @@ class Object {
     // Expires when this object is freed; Ref and Callback watch it. Made on first use: most
     // objects of a scene are never watched, and a scene has hundreds.
     std::weak_ptr<const void> LifeToken() const {
-        if (!token_) token_ = std::make_shared<char>(0);
+        if (!token_) token_ = std::allocate_shared<char>(blocks::Allocator<char>{}, 0);
         return token_;
     }
 
