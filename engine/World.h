@@ -144,7 +144,9 @@ class World {
     void PlaySound(const AudioClip& clip, float startTime, float volume);
     std::uint64_t NextSeq() { return ++seq_; }
 
-    // Every behaviour alive, in dispatch order (execution order, then creation order).
+    // Every behaviour alive, in dispatch order (execution order, then creation order). The
+    // behaviours of a build (Instantiate, a scene's layout) are listed when it ends, before they
+    // awake.
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
     // The colliders among them, in the same order.
     const std::vector<Behaviour*>& colliders() const { return colliders_; }
@@ -178,6 +180,7 @@ class World {
     void Unregister(Component* component);
     // Takes the behaviours of a torn-down tree (its objects marked freeing) out of every list.
     void UnregisterFreed(const std::vector<GameObject*>& tree);
+    void ListBuilt();
     void SwitchScene(int index);
     void AdvanceLoads();
 
@@ -220,6 +223,9 @@ class World {
     // Built behaviours waiting for the end of their build to be awoken; one freed meanwhile is
     // taken out when it is unregistered.
     std::vector<Behaviour*> pendingAwake_;
+    // Behaviours registered while a build is open: listed all at once when it closes.
+    std::vector<Behaviour*> building_;
+    std::vector<Behaviour*> mergeScratch_;
     // Buffers kept for the next use: the awake batch of EndBuild, the tree walks of
     // MarkForDestroy and DestroyObjectNow.
     std::vector<Behaviour*> spareAwake_;

@@ -2,6 +2,7 @@
 // scene loads, and templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,57 @@ TEST(Lifetime, TornDownTreesLeaveTheBehaviourListsInOrder) {
     runner.Frame();
     EXPECT_EQ(spawned->starts, 1);
     EXPECT_EQ(stays->starts, 1);
+}
+
+// A build's behaviours (few or many, of mixed execution orders, among ones already listed) join
+// the lists in dispatch order, and each is listed by the time it awakes.
+TEST(Lifetime, BuiltBehavioursAreListedInDispatchOrderBeforeTheyAwake) {
+    struct Ordered : Behaviour {
+        explicit Ordered(int o) : order(o) {}
+        int order;
+        bool listedAtAwake = false;
+        int ExecutionOrder() const override { return order; }
+        void Awake() override {
+            const auto& all = World::current().behaviours();
+            listedAtAwake = std::find(all.begin(), all.end(), this) != all.end();
+        }
+    };
+    const int orders[] = {0, 5, -100, 0, 5, 10, -3, 0};
+    for (int count : {3, 40}) {
+        test_support::Runner runner;
+        World& w = runner.world();
+        std::vector<Ordered*> made;
+        auto make = [&made](const char* name, int order, Transform* parent) {
+            GameObject* g = GameObject::Create(name, parent);
+            auto* b = g->AddComponent<Ordered>(order);
+            if (made.size() % 3 == 0) g->AddComponent<BoxCollider2D>();
+            made.push_back(b);
+            return g;
+        };
+        make("early", 5, nullptr);
+        make("late", 20, nullptr);
+        Template tpl{"build", [&](Transform* parent) {
+                         GameObject* root = make("root", 0, parent);
+                         for (int i = 0; i < count; ++i)
+                             make("part", orders[i % std::size(orders)], root->transform());
+                         return root;
+                     }};
+        GameObject::Instantiate(tpl);
+        std::vector<Behaviour*> all;
+        for (const auto& o : w.activeScene()->objects())
+            for (const auto& c : o->components())
+                if (c->Is(Component::kBehaviour)) all.push_back(static_cast<Behaviour*>(c.get()));
+        std::stable_sort(all.begin(), all.end(), [](const Behaviour* a, const Behaviour* b) {
+            return a->executionOrderValue() < b->executionOrderValue();
+        });
+        EXPECT_EQ(w.behaviours(), all) << count;
+        std::vector<Behaviour*> colliders;
+        for (Behaviour* b : all)
+            if (b->Is(Component::kCollider)) colliders.push_back(b);
+        EXPECT_EQ(w.colliders(), colliders) << count;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            EXPECT_TRUE(made[i]->listedAtAwake) << count << " built, #" << i;
+    }
 }
 
 #ifndef NDEBUG
