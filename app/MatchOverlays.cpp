@@ -191,14 +191,15 @@ ShopState ReadShopState() {
     if (!shop) return s;
     Shop::HorsePutter* putter = shop.putter();
     s.holding = putter && putter->HeldHorse();
-    s.open = shop.ifShow() && !shop.ifAnim();
-    s.shown = shop.ifShow() || shop.ifAnim();
-    Team team = shop.curTeam();
-    if (PlayerInfo* p = shop.record(team)) s.coins = p->Coins();
+    const bool show = shop.ifShow(), anim = shop.ifAnim();
+    s.open = show && !anim;
+    s.shown = show || anim;
+    s.team = shop.curTeam();
+    if (PlayerInfo* p = shop.record(s.team)) s.coins = p->Coins();
     // Two players unless the core says otherwise (as the match view reads it), without the rest
     // of the view.
     const GameCore* core = known.core.get();
-    s.side = matchtext::SideName(team, core ? !core->ifAI && !core->_ifRandom : true);
+    s.twoPlayers = core ? !core->ifAI && !core->_ifRandom : true;
     return s;
 }
 
@@ -213,7 +214,8 @@ void BuildShopHints() {
     if (!panel) return;
     auto* hints = panel->gameObject()->AddComponent<ShopHints>();
     hints->state = &ReadShopState;
-    hints->cards = [] { return ShopFront::Active().cards(); };
+    // The shop as the state reads it (asked again only once the registry changed).
+    hints->cards = [] { return Known().shop.cards(); };
 
     GameObject* coins = widgets::Rect("Coins", panel, {0, 1}, {24, 0}, {400, 92}, {0, 0});
     widgets::Picture(coins, "", widgets::kPlate)->SetRaycastTarget(false);

@@ -23,7 +23,11 @@ void Horse::Awake() {
     engine::Transform* skillObj = transform()->Find("Skill");
     skill = skillObj ? skillObj->gameObject()->GetComponent<Skill>() : nullptr;
     iconSr = GetComponent<engine::SpriteRenderer>();
-    statuses.clear();
+    if (!statusList_.empty()) {
+        statusList_.items_.clear();
+        statusList_.Recount();
+        changes_ = horsechanges::NextStamp();
+    }
     oriDamage = damage;
     oriSpeed = speed;
 }
@@ -111,7 +115,8 @@ bool Horse::AddStatus(EStatus status) {
     StatusFactory* factory = FactoryOf(statusFactory);
     if (!factory) return false;
     if (HasStatus(status) && !factory->GetTemplateStatus(status).repeatable) return false;
-    statuses.push_back(factory->GetStatus(status));
+    statusList_.Add(factory->GetStatus(status));
+    changes_ = horsechanges::NextStamp();
     return true;
 }
 
@@ -122,16 +127,19 @@ bool Horse::AddStatus(EStatus status, int d, int s) {
     auto created = factory->GetStatus(status);
     created->damageBuffer = d;
     created->speedBuffer = s;
-    statuses.push_back(std::move(created));
+    statusList_.Add(std::move(created));
+    changes_ = horsechanges::NextStamp();
     return true;
 }
 
 void Horse::ClearTemporary() {
-    std::erase_if(statuses, [](const auto& s) { return s->ifTmp; });
+    if (statusList_.RemoveIf([](const auto& s) { return s->ifTmp; }))
+        changes_ = horsechanges::NextStamp();
 }
 
 void Horse::RemoveStatus(EStatus tag) {
-    std::erase_if(statuses, [tag](const auto& s) { return s->statusTag == tag; });
+    if (statusList_.RemoveIf([tag](const auto& s) { return s->statusTag == tag; }))
+        changes_ = horsechanges::NextStamp();
 }
 
 // ---------------------------------------------------------------- death

@@ -13,6 +13,8 @@
 
 #include "battle/BattleTypes.h"
 #include "battle/Status.h"
+#include "battle/StatusList.h"
+#include "battle/Tracked.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -27,25 +29,36 @@ class RoadManager;
 class StatusFactory;
 
 class Horse : public engine::Behaviour {
+  private:
+    // Takes a new value at every change of the numbers, the hiding flag or the statuses.
+    std::uint64_t changes_ = horsechanges::NextStamp();
+    StatusList statusList_;
+
   public:
     EHorse type = EHorse::None;
-    std::int32_t speed = 0;
-    std::int32_t damage = 0;
+    Tracked<std::int32_t> speed{changes_, 0};
+    Tracked<std::int32_t> damage{changes_, 0};
     std::int32_t price = 0;
     std::int32_t score = 1;
     Team horseTeam = Team::None;
     engine::Ref<Skill> skill;
     engine::Ref<Road> locateRoad;
-    bool ifHiding = false;
+    Tracked<bool> ifHiding{changes_, false};
     engine::Ref<engine::Transform> attributeTransform;
     engine::Ref<engine::Transform> spriteTrans;
     engine::Ref<engine::Text> damageText;
     engine::Ref<engine::Text> speedText;
     engine::Ref<engine::SpriteRenderer> iconSr;
-    std::vector<std::shared_ptr<Status>> statuses;
+    // Read-only: statuses change through AddStatus, RemoveStatus and ClearStatus.
+    const StatusList& statuses = statusList_;
     engine::Ref<StatusFactory> statusFactory;
-    std::int32_t oriDamage = 0;
-    std::int32_t oriSpeed = 0;
+    Tracked<std::int32_t> oriDamage{changes_, 0};
+    Tracked<std::int32_t> oriSpeed{changes_, 0};
+
+    // The change stamp: a new value whenever damage, speed, oriDamage, oriSpeed or ifHiding takes
+    // a different value or a status is added or removed. Stamps are never reused, by this horse
+    // or any other, so a kept stamp that still equals this one means nothing of those changed.
+    std::uint64_t changes() const { return changes_; }
 
     // The identifier text of `type`.
     std::string_view horseName() const { return ToText(type); }
@@ -64,43 +77,24 @@ class Horse : public engine::Behaviour {
     // the labels and number backgrounds by half its width towards the back, and mirrors it for B.
     void SetDir(Team team);
 
-    bool HasStatus(EStatus tag) const {
-        for (const auto& s : statuses)
-            if (s->statusTag == tag) return true;
-        return false;
-    }
+    bool HasStatus(EStatus tag) const { return (statusList_.held() & StatusBit(tag)) != 0; }
     // True if any held status is of one of the kinds in `kinds` (StatusBits).
-    bool HasAnyStatus(std::uint32_t kinds) const {
-        for (const auto& s : statuses)
-            if (StatusBit(s->statusTag) & kinds) return true;
-        return false;
-    }
+    bool HasAnyStatus(std::uint32_t kinds) const { return (statusList_.held() & kinds) != 0; }
     // The kinds held, as StatusBits.
-    std::uint32_t HeldStatuses() const {
-        std::uint32_t held = 0;
-        for (const auto& s : statuses) held |= StatusBit(s->statusTag);
-        return held;
-    }
+    std::uint32_t HeldStatuses() const { return statusList_.held(); }
     // Adds a new status unless a non-repeatable one of this kind is already held.
     bool AddStatus(EStatus status);
     // The same, with the new status's buffers replaced by `d` and `s`.
     bool AddStatus(EStatus status, int d, int s);
     // Removes every temporary status.
     void ClearStatus() {
-        if (!statuses.empty()) ClearTemporary();
+        if (statusList_.mayClear()) ClearTemporary();
     }
     void RemoveStatus(EStatus type);
     // damage and speed from the base values and every held status (no limits); then ResetText.
+    // Nothing to sum when neither the numbers nor the statuses changed since the last sum.
     void CalcDamageAndSpeed() {
-        // Summed wide and held at the 32-bit bounds: extreme values saturate instead of wrapping.
-        std::int64_t s = oriSpeed;
-        std::int64_t d = oriDamage;
-        for (const auto& status : statuses) {
-            s += status->speedBuffer;
-            d += status->damageBuffer;
-        }
-        speed = SaturateToInt32(s);
-        damage = SaturateToInt32(d);
+        if (changes_ != summedAt_) Sum();
         ResetText();
     }
 
@@ -115,6 +109,21 @@ class Horse : public engine::Behaviour {
     float IconAlpha() const;
 
   private:
+    // The change stamp when damage and speed were last summed from their inputs.
+    std::uint64_t summedAt_ = 0;
+    void Sum() {
+        // Summed wide and held at the 32-bit bounds: extreme values saturate instead of wrapping.
+        std::int64_t s = oriSpeed;
+        std::int64_t d = oriDamage;
+        for (const auto& status : statusList_) {
+            s += status->speedBuffer;
+            d += status->damageBuffer;
+        }
+        speed = SaturateToInt32(s);
+        damage = SaturateToInt32(d);
+        summedAt_ = changes_;
+    }
+
     // What ResetText last wrote into a label, so that a step that changes no number writes none.
     struct Shown {
         const engine::Text* label = nullptr;

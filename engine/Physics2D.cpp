@@ -8,16 +8,20 @@
 namespace engine {
 
 Rect BoxCollider2D::CheckBounds() const {
-    const bool same = size == bounds_.size && offset == bounds_.offset;
-    const std::uint64_t latest = Transform::LatestStamp();
+    const bool same =
+        bounds_.known && SameBits(size, bounds_.size) && SameBits(offset, bounds_.offset);
     const Transform* t = transform();
+    // From now on every change on the chain (and to the parents it takes later) counts in
+    // WatchedChanges; a chain already watched is left at its first transform.
+    t->WatchChain();
+    const std::uint64_t watched = Transform::WatchedChanges();
     const std::uint64_t chain = t->ChainStamp();
-    bounds_.checkedAt = latest;
+    bounds_.checkedAt = watched;
     if (same && chain == bounds_.chainStamp) return bounds_.box;
     Vec3 s = t->lossyScale();
     Vec3 c = t->TransformPoint({offset.x, offset.y, 0});
     float w = std::abs(size.x * s.x), h = std::abs(size.y * s.y);
-    bounds_ = {chain, latest, size, offset, {c.x - w / 2, c.y - h / 2, w, h}};
+    bounds_ = {true, chain, watched, size, offset, {c.x - w / 2, c.y - h / 2, w, h}};
     return bounds_.box;
 }
 

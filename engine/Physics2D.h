@@ -2,6 +2,7 @@
 // 2D physics as the game needs it: box colliders answered by a point query, and a rigid body
 // with a position, a velocity and a kinematic move applied at the next physics step.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -24,18 +25,21 @@ class BoxCollider2D : public Collider2D {
     bool OverlapPoint(Vec2 world) const override;
     // World-space box (scale applied, rotation ignored).
     Rect WorldBounds() const {
-        // No transform anywhere has changed since the chain was last checked: it still stands.
-        if (size == bounds_.size && offset == bounds_.offset &&
-            Transform::LatestStamp() == bounds_.checkedAt)
+        // No watched transform anywhere has changed since the chain was last checked (the
+        // collider's chain is watched from its first check on): it still stands.
+        if (bounds_.known && Transform::WatchedChanges() == bounds_.checkedAt &&
+            SameBits(size, bounds_.size) && SameBits(offset, bounds_.offset))
             return bounds_.box;
         return CheckBounds();
     }
 
   private:
     // The box as last computed, kept while the transform chain, size and offset stay the same:
-    // the point query asks every collider on every frame, and the board rarely moves. The chain
-    // is walked again only once some transform has taken a stamp after checkedAt.
+    // the point query asks every collider on every frame, and the board rarely moves. Colliders
+    // watch their chains, so things moving elsewhere (a held horse, the horses of a fight) do
+    // not make the chain be walked again; a change on a watched chain anywhere does.
     struct Bounds {
+        bool known = false;
         std::uint64_t chainStamp = 0;  // no transform has stamp 0
         std::uint64_t checkedAt = 0;
         Vec2 size, offset;
@@ -43,6 +47,15 @@ class BoxCollider2D : public Collider2D {
     };
     mutable Bounds bounds_;
     Rect CheckBounds() const;
+    // Equal bit for bit: cheaper than comparing floats, and a box computed from the same bits
+    // is the same box.
+    static bool SameBits(Vec2 a, Vec2 b) {
+        static_assert(sizeof(Vec2) == sizeof(std::uint64_t));
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        return x == y;
+    }
 };
 
 class Rigidbody2D : public Behaviour {

@@ -145,6 +145,12 @@ float LaneY(const Horse& horse) {
     return road ? road->transform()->position().y : horse.transform()->position().y;
 }
 
+// Horse::IconAlpha, read here without a call: the lane loop asks it of every horse each frame.
+float IconAlpha(const Horse& horse) {
+    const engine::SpriteRenderer* icon = horse.iconSr.get();
+    return icon ? icon->color.a : 1.0f;
+}
+
 void ScaleTo(engine::Transform* t, float s) {
     const engine::Vec3 scale{s, s, 1};
     if (t && t->localScale() != scale) t->SetLocalScale(scale);
@@ -226,6 +232,22 @@ inline BoardMarks::Marks BoardMarks::MarksOf(const Horse& horse, bool withIcons)
     return m;
 }
 
+[[gnu::always_inline]] inline BoardMarks::Marks BoardMarks::MarksFor(Tracked& t, const Horse& horse,
+                                                                     bool withIcons) {
+    // The statuses change only with the horse's change stamp; the silencing lives on its skill.
+    const Skill* skill = withIcons ? horse.skill.get() : nullptr;
+    const bool silenced = skill && skill->silented;
+    if (t.marksKnown && t.marksAt == horse.changes() && t.marksWithIcons == withIcons &&
+        t.marksSilenced == silenced)
+        return t.marksRead;
+    t.marksRead = MarksOf(horse, withIcons);
+    t.marksKnown = true;
+    t.marksAt = horse.changes();
+    t.marksWithIcons = withIcons;
+    t.marksSilenced = silenced;
+    return t.marksRead;
+}
+
 inline bool BoardMarks::PartsStand(const Tracked& t, const Horse& horse) {
     const engine::Scene* scene = horse.gameObject()->scene();
     return t.parts.complete && scene && t.parts.scene == scene &&
@@ -237,8 +259,7 @@ inline void BoardMarks::Step(Tracked& t, Horse& horse, float alpha, Marks marks,
     // A dead horse still fades with its fly-away.
     if (t.settled && !t.meetWanted && marks.dead == t.dead && alpha == t.settledAlpha &&
         marks.bits == t.settledBits && horse.horseTeam == t.settledTeam &&
-        horse.damage == t.colouredFor[0] && horse.oriDamage == t.colouredFor[1] &&
-        horse.speed == t.colouredFor[2] && horse.oriSpeed == t.colouredFor[3]) {
+        horse.changes() == t.settledChanges) {
         if (marks.dead) Fade(t, horse);
         return;
     }
@@ -268,9 +289,9 @@ void BoardMarks::LateUpdate() {
             Tracked* tb = b ? &horses_[ib] : nullptr;
             if (ta && !PartsStand(*ta, *a)) Refresh(*ta, *a);
             if (tb && !PartsStand(*tb, *b)) Refresh(*tb, *b);
-            const float alphaA = a ? a->IconAlpha() : 0, alphaB = b ? b->IconAlpha() : 0;
-            const Marks marksA = a ? MarksOf(*a, alphaA >= 1) : Marks{};
-            const Marks marksB = b ? MarksOf(*b, alphaB >= 1) : Marks{};
+            const float alphaA = a ? IconAlpha(*a) : 0, alphaB = b ? IconAlpha(*b) : 0;
+            const Marks marksA = a ? MarksFor(*ta, *a, alphaA >= 1) : Marks{};
+            const Marks marksB = b ? MarksFor(*tb, *b, alphaB >= 1) : Marks{};
             if (ta || tb) UpdateMeeting(lane, a, ta, marksA.dead, b, tb, marksB.dead);
             if (ta) Step(*ta, *a, alphaA, marksA, dt);
             if (tb) Step(*tb, *b, alphaB, marksB, dt);
@@ -427,9 +448,10 @@ void BoardMarks::UpdateHorse(Tracked& t, Horse& horse, float alpha, Marks marks,
     t.settledAlpha = alpha;
     t.settledBits = marks.bits;
     t.settledTeam = horse.horseTeam;
+    t.settledChanges = horse.changes();
 }
 
-float BoardMarks::FadeAlpha(Tracked& t, const Horse& horse) {
+[[gnu::always_inline]] inline float BoardMarks::FadeAlpha(Tracked& t, const Horse& horse) {
     // The rise is worked out again only once the horse or its lane moved (a horse lies still
     // after its fly-away): the same placements give the same alpha.
     const engine::Transform* ht = horse.transform();
@@ -467,7 +489,10 @@ void BoardMarks::Fade(Tracked& t, Horse& horse) {
     }
     // The same alpha over the same parts, which nothing else has touched since (a fade of the
     // horse's own would show in its icon): nothing to do.
-    if (alpha == t.fadedTo && horse.iconSr.get() && horse.IconAlpha() == alpha) return;
+    if (alpha == t.fadedTo) {
+        const engine::SpriteRenderer* icon = horse.iconSr.get();
+        if (icon && icon->color.a == alpha) return;
+    }
     for (auto& ref : t.sprites)
         if (auto* sr = ref.get(); sr && !sr->destroyed()) sr->color.a = alpha;
     for (auto& ref : t.labels)
@@ -499,8 +524,9 @@ float BoardMarks::MeetOf(const Horse& horse) const {
     return 0;
 }
 
-void BoardMarks::UpdateMeeting(Lane& lane, Horse* a, Tracked* ta, bool aDead, Horse* b, Tracked* tb,
-                               bool bDead) {
+[[gnu::always_inline]] inline void BoardMarks::UpdateMeeting(Lane& lane, Horse* a, Tracked* ta,
+                                                             bool aDead, Horse* b, Tracked* tb,
+                                                             bool bDead) {
     bool meet = false;
     if (ta && tb && !aDead && !bDead) {
         // Each team's badge column in the world, without this frame's meeting shift.

@@ -135,11 +135,20 @@ class BoardMarks : public engine::Behaviour {
         bool coloured = false;
         bool atRest = false;
         // Everything shown is settled (no pulse, floating number, meeting or fade under way) for
-        // this alpha, these marks and this side: a frame that brings no change needs nothing.
+        // this alpha, these marks, this side and the horse at this change stamp (its numbers and
+        // statuses): a frame that brings no change needs nothing.
         bool settled = false;
         float settledAlpha = 0;
         int settledBits = 0;
         Team settledTeam = Team::None;
+        std::uint64_t settledChanges = 0;
+        // The marks as last read, and what they were read from: the horse's change stamp (its
+        // statuses), whether its face showed and, if it did, its skill's silencing.
+        Marks marksRead;
+        bool marksKnown = false;
+        bool marksWithIcons = false;
+        bool marksSilenced = false;
+        std::uint64_t marksAt = 0;
         // A dead horse's pictures and labels, collected again when, after a change of its
         // scene's structure, the components under it are others; and the alpha last given to them
         // (-1 before the first).
@@ -212,6 +221,7 @@ class BoardMarks : public engine::Behaviour {
 
     Lane& LaneAt(std::size_t i, Road& road);
     std::size_t TrackedIndex(Lane& lane, int end, Horse* horse);
+    static Marks MarksFor(Tracked& t, const Horse& horse, bool withIcons);
     std::size_t Track(Horse* horse);
     static bool PartsStand(const Tracked& t, const Horse& horse);
     void Refresh(Tracked& t, Horse& horse);

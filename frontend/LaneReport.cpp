@@ -34,6 +34,11 @@ void Observe(const Road& road, LaneLog& log) {
         const Horse* h = horses[i];
         if (!h) continue;
         LaneSide& s = log.sides[i];
+        if (!s.silenced)
+            if (const Skill* skill = h->skill.get(); skill && skill->silented) s.silenced = true;
+        // The same horse in the same state as at the last look: everything below is done.
+        if (s.seen == h->changes()) continue;
+        s.seen = h->changes();
         if (!s.present) {
             s.present = true;
             s.kind = h->type;
@@ -41,8 +46,6 @@ void Observe(const Road& road, LaneLog& log) {
             s.damage = h->damage;
         }
         if (held[i] & StatusBit(EStatus::Freeze)) s.frozen = true;
-        if (!s.silenced)
-            if (const Skill* skill = h->skill.get(); skill && skill->silented) s.silenced = true;
         if ((held[i] & StatusBit(EStatus::End)) && !s.arrived) {
             s.arrived = true;
             s.score = h->score;

@@ -4,6 +4,7 @@
 // a skill that changed a number. LaneRecorder watches the lanes during the fight and writes the
 // lines when the match ends; the match screen, the end scene and the headless runner show them.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct LaneSide {
     bool died = false;
     bool arrived = false;
     int score = 0;
+    // The horse's change stamp at the last look (0: not looked at yet).
+    std::uint64_t seen = 0;
 };
 
 // What one lane saw; sides[0] is team A's end, sides[1] team B's.

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "frontend/MatchView.h"
 
 namespace {
 engine::Image* Face(const Shop::ShopItem& card) {
@@ -39,15 +40,24 @@ std::string ShopHints::messageShownText() const {
 
 void ShopHints::LateUpdate() {
     if (!state) return;
-    ShopState s = state();
+    const ShopState s = state();
     if (engine::Text* t = coins.get()) {
-        if (!coinsWritten_ || s.coins != coinsFor_ || s.side != sideFor_) {
-            coinsText_ = s.side + "的金币：" + std::to_string(s.coins);
+        const bool made = coinsMade_ && s.coins == coinsFor_ && s.team == teamFor_ &&
+                          s.twoPlayers == twoPlayersFor_;
+        if (!made) {
+            coinsText_ =
+                matchtext::SideName(s.team, s.twoPlayers) + "的金币：" + std::to_string(s.coins);
             coinsFor_ = s.coins;
-            sideFor_ = s.side;
-            coinsWritten_ = true;
+            teamFor_ = s.team;
+            twoPlayersFor_ = s.twoPlayers;
+            coinsMade_ = true;
         }
-        if (t->text() != coinsText_) t->SetText(coinsText_);
+        // Only SetText changes a label's text, and each change takes a new version.
+        if (!made || t != coinsLabel_ || t->version() != coinsVersion_) {
+            if (t->text() != coinsText_) t->SetText(coinsText_);
+            coinsLabel_ = t;
+            coinsVersion_ = t->version();
+        }
         // On its own plate above the panel, which rests below the screen while hidden.
         if (engine::Transform* plate = t->transform()->parent())
             if (plate->gameObject()->activeSelf() != s.shown)

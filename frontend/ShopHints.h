@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleTypes.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -24,9 +25,12 @@ struct ShopState {
     // The panel is on screen, resting or sliding.
     bool shown = false;
     bool holding = false;
-    // The coins of the side whose turn it is, and that side's name ("A队", "你").
+    // The coins of the side whose turn it is, that side, and whether both sides are people (the
+    // side is then named "A队" / "B队", else "你" / "电脑").
     int coins = 0;
-    std::string side;
+    Team team = Team::None;
+    bool twoPlayers = true;
+    bool operator==(const ShopState&) const = default;
 };
 
 class ShopHints : public engine::Behaviour {
@@ -60,11 +64,16 @@ class ShopHints : public engine::Behaviour {
 
   private:
     double messageUntil_ = 0;
-    // The coins line as last written, and what it was made from.
+    // The coins line as last made, what it was made from, and the label it was written into
+    // with that label's text version after the write (the label still shows it while the
+    // version stays).
     std::string coinsText_;
     int coinsFor_ = 0;
-    std::string sideFor_;
-    bool coinsWritten_ = false;
+    Team teamFor_ = Team::None;
+    bool twoPlayersFor_ = true;
+    bool coinsMade_ = false;
+    const engine::Text* coinsLabel_ = nullptr;
+    unsigned coinsVersion_ = 0;
     // The cards as last coloured (with their prices), the coins they were coloured for and the
     // structure stamp of the panel's scene then: while all stay, the colours do too.
     struct Coloured {

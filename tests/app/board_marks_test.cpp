@@ -16,6 +16,7 @@
 #include "battle/HorseFactory.h"
 #include "battle/Road.h"
 #include "battle/RoadManager.h"
+#include "battle/Skill.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -389,6 +390,16 @@ TEST(BoardMarks, OnABoardAtRestAChangedNumberShowsInTheSameFrame) {
             h->RemoveStatus(EStatus::Freeze);
             world.Step(kFrame);
             EXPECT_FALSE(frozen->gameObject()->activeSelf());
+            // So does a silencing, which lives on the horse's skill.
+            engine::Transform* silenced = h->transform()->Find("Marks/MarkSilenced");
+            Skill* skill = h->skill.get();
+            ASSERT_TRUE(silenced && skill);
+            skill->silented = true;
+            world.Step(kFrame);
+            EXPECT_TRUE(silenced->gameObject()->activeSelf());
+            skill->silented = false;
+            world.Step(kFrame);
+            EXPECT_FALSE(silenced->gameObject()->activeSelf());
         },
         kShopping);
 }

@@ -163,6 +163,10 @@ TEST_F(MatchScreen, TheHintsFollowCoinsAndPricesThatChangeWhileTheBoardRests) {
     card->price += 1;
     runner.Frame();
     EXPECT_TRUE(ShopHints::Dimmed(*card));
+    // A coins line written over by something else is put right in the next frame.
+    hints->coins->SetText("?");
+    runner.Frame();
+    EXPECT_EQ(hints->coins->text(), "A队的金币：" + std::to_string(card->price - 1));
 }
 
 TEST_F(MatchScreen, ACardsDescriptionAtTheScreenEdgeOpensInsideTheScreen) {

@@ -115,6 +115,56 @@ TEST_F(HorseTest, ClearingDropsTemporaryStatusesOnlyRemovingDropsAKind) {
     EXPECT_TRUE(h->HasStatus(EStatus::Storm));
 }
 
+// The change stamp moves with every change of a number, the hiding flag or the statuses, and
+// only then; and the numbers are summed afresh after any of them, however it was made.
+TEST_F(HorseTest, EveryChangeTakesANewStampAndIsSummedAtTheNextCalc) {
+    Horse* h = MakeHorse(2, 3);
+    Horse* other = MakeHorse(2, 3);
+    EXPECT_NE(h->changes(), other->changes());  // two horses never share a stamp
+    struct Case {
+        const char* what;
+        void (*change)(Horse&);
+        bool changes;
+        int damage, speed;  // after CalcDamageAndSpeed
+    } cases[] = {
+        {"same damage", [](Horse& x) { x.damage = x.damage; }, false, 2, 3},
+        {"same base", [](Horse& x) { x.oriSpeed = 3; }, false, 2, 3},
+        {"damage written", [](Horse& x) { x.damage = 40; }, true, 2, 3},
+        {"speed written", [](Horse& x) { x.speed -= 1; }, true, 2, 3},
+        {"base damage", [](Horse& x) { x.oriDamage += 5; }, true, 7, 3},
+        {"temporary added", [](Horse& x) { x.AddStatus(EStatus::Rush); }, true, 8, 3},
+        {"lasting added, then refused",
+         [](Horse& x) {
+             x.AddStatus(EStatus::Coach);
+             x.AddStatus(EStatus::Coach);
+         },
+         true, 9, 3},
+        {"a kind not held removed", [](Horse& x) { x.RemoveStatus(EStatus::Storm); }, false, 9, 3},
+        {"temporary cleared", [](Horse& x) { x.ClearStatus(); }, true, 8, 3},
+        {"nothing left to clear", [](Horse& x) { x.ClearStatus(); }, false, 8, 3},
+        {"kind removed", [](Horse& x) { x.RemoveStatus(EStatus::Coach); }, true, 7, 3},
+        {"hiding", [](Horse& x) { x.HideSelf(); }, true, 7, 3},
+        {"hiding again", [](Horse& x) { x.HideSelf(); }, false, 7, 3},
+    };
+    h->CalcDamageAndSpeed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = h->changes();
+        c.change(*h);
+        EXPECT_EQ(h->changes() != before, c.changes);
+        h->CalcDamageAndSpeed();
+        EXPECT_EQ(h->damage, c.damage);
+        EXPECT_EQ(h->speed, c.speed);
+        EXPECT_EQ(h->damageText->text(), std::to_string(c.damage));
+        for (EStatus kind : {EStatus::Rush, EStatus::Coach, EStatus::Storm})
+            EXPECT_EQ(h->HasStatus(kind), Count(*h, kind) > 0);
+    }
+    // A sum that moves no number leaves the stamp alone: an unchanged horse stays unchanged.
+    const std::uint64_t settled = h->changes();
+    h->CalcDamageAndSpeed();
+    EXPECT_EQ(h->changes(), settled);
+}
+
 TEST_F(HorseTest, SetDirCutsTheIconAndShiftsTheNumbersTowardsTheBack) {
     struct Case {
         Team team;

@@ -459,6 +459,10 @@ TEST(Physics, PointQuerySeesEveryChangeAboveTheCollider) {
     lane->transform()->SetParent(other->transform(), false);
     EXPECT_EQ(Physics2D::OverlapPoint({12, 0}), nullptr);
     EXPECT_EQ(Physics2D::OverlapPoint({-18, 0}), box);
+    // The new parent counts as much as the old one did.
+    other->transform()->SetLocalPosition({-30, 0, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({-18, 0}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({-28, 0}), box);
 }
 
 TEST(Physics, KinematicMoveIsAppliedAtTheNextPhysicsStep) {
