@@ -1,8 +1,11 @@
 #include "engine/Physics2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -29,7 +32,89 @@ bool BoxCollider2D::OverlapPoint(Vec2 world) const {
     return WorldBounds().Contains(world);
 }
 
+namespace {
+
+// The last point query's answer and everything it was found from: the point, the colliders in
+// their order with their scenes, those scenes' structure stamps (a collider or an object above it
+// (de)activated, enabled, disabled, destroyed or made moves them), the sizes, offsets and query
+// orders, the world's scene switches, and the count of changes to watched transforms (every
+// collider that was asked watches its chain). While all of it stays, so does the answer: a
+// resting pointer over a resting board asks no collider. A collider outside any scene, or of
+// another kind than a box, leaves nothing kept.
+struct PointQueryMemo {
+    struct Entry {
+        const Behaviour* collider;
+        std::uint64_t size, offset;
+        int order;
+    };
+    struct Seen {
+        const Scene* scene;
+        std::uint64_t stamp;
+    };
+    bool known = false;
+    std::uint64_t point = 0;
+    std::uint64_t watched = 0;
+    long switches = 0;
+    std::vector<Entry> entries;
+    // The colliders' scenes (an object taken to another scene moves both scenes' stamps).
+    std::vector<Seen> scenes;
+    Collider2D* answer = nullptr;
+
+    bool Stands(const World& w, const std::vector<Behaviour*>& list, std::uint64_t at) const {
+        if (!known || point != at || watched != Transform::WatchedChanges() ||
+            switches != w.sceneSwitches() || entries.size() != list.size())
+            return false;
+        for (const Seen& s : scenes)
+            if (s.scene->structureStamp() != s.stamp) return false;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Entry& e = entries[i];
+            const Behaviour* b = list[i];
+            if (b != e.collider) return false;
+            // The same collider (freeing one would have moved its scene's stamp): a box.
+            const auto* box = static_cast<const Collider2D*>(b)->box();
+            if (BoxCollider2D::Bits(box->size) != e.size ||
+                BoxCollider2D::Bits(box->offset) != e.offset || box->queryOrder != e.order)
+                return false;
+        }
+        return true;
+    }
+
+    void Keep(const World& w, const std::vector<Behaviour*>& list, std::uint64_t at,
+              Collider2D* found) {
+        known = false;
+        entries.clear();
+        scenes.clear();
+        for (const Behaviour* b : list) {
+            const Scene* scene = b->gameObject()->scene();
+            const BoxCollider2D* box = static_cast<const Collider2D*>(b)->box();
+            if (!scene || !box) return;
+            entries.push_back({b, BoxCollider2D::Bits(box->size), BoxCollider2D::Bits(box->offset),
+                               box->queryOrder});
+            if (std::none_of(scenes.begin(), scenes.end(),
+                             [scene](const Seen& s) { return s.scene == scene; }))
+                scenes.push_back({scene, scene->structureStamp()});
+        }
+        point = at;
+        watched = Transform::WatchedChanges();
+        switches = w.sceneSwitches();
+        answer = found;
+        known = true;
+    }
+};
+
+}  // namespace
+
 Collider2D* Physics2D::OverlapPoint(Vec2 world) {
+    World& w = World::current();
+    PointQueryMemo& memo = w.State<PointQueryMemo>();
+    const std::uint64_t at = BoxCollider2D::Bits(world);
+    if (memo.Stands(w, w.colliders(), at)) return memo.answer;
+    Collider2D* found = Query(world);
+    memo.Keep(w, w.colliders(), at, found);
+    return found;
+}
+
+Collider2D* Physics2D::Query(Vec2 world) {
     World& w = World::current();
     Collider2D* best = nullptr;
     for (Behaviour* b : w.colliders()) {

@@ -10,16 +10,24 @@
 
 namespace engine {
 
+class BoxCollider2D;
+
 class Collider2D : public Behaviour {
   public:
     Collider2D() { AddKind(kCollider); }
     // Higher orders are on top for the point query; among equals the newest wins.
     int queryOrder = 0;
     virtual bool OverlapPoint(Vec2 world) const = 0;
+    // The box collider this is, or null for another kind.
+    const BoxCollider2D* box() const { return box_; }
+
+  protected:
+    const BoxCollider2D* box_ = nullptr;
 };
 
 class BoxCollider2D : public Collider2D {
   public:
+    BoxCollider2D() { box_ = this; }
     Vec2 size{1, 1};
     Vec2 offset{0, 0};
     bool OverlapPoint(Vec2 world) const override;
@@ -32,6 +40,16 @@ class BoxCollider2D : public Collider2D {
             return bounds_.box;
         return CheckBounds();
     }
+
+    // A point's or a size's bits. Equal bits are cheaper to compare than floats, and a box
+    // computed from the same bits is the same box.
+    static std::uint64_t Bits(Vec2 v) {
+        static_assert(sizeof(Vec2) == sizeof(std::uint64_t));
+        std::uint64_t u = 0;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    }
+    static bool SameBits(Vec2 a, Vec2 b) { return Bits(a) == Bits(b); }
 
   private:
     // The box as last computed, kept while the transform chain, size and offset stay the same:
@@ -47,15 +65,6 @@ class BoxCollider2D : public Collider2D {
     };
     mutable Bounds bounds_;
     Rect CheckBounds() const;
-    // Equal bit for bit: cheaper than comparing floats, and a box computed from the same bits
-    // is the same box.
-    static bool SameBits(Vec2 a, Vec2 b) {
-        static_assert(sizeof(Vec2) == sizeof(std::uint64_t));
-        std::uint64_t x = 0, y = 0;
-        std::memcpy(&x, &a, sizeof x);
-        std::memcpy(&y, &b, sizeof y);
-        return x == y;
-    }
 };
 
 class Rigidbody2D : public Behaviour {
@@ -79,6 +88,9 @@ class Physics2D {
   public:
     // The first enabled collider on an active object at the world point, or nullptr.
     static Collider2D* OverlapPoint(Vec2 world);
+
+  private:
+    static Collider2D* Query(Vec2 world);
 };
 
 }  // namespace engine

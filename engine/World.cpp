@@ -12,9 +12,6 @@
 
 namespace engine {
 namespace {
-// Each thread runs its own world (or none): a world is current on the thread that made it.
-thread_local World* g_current = nullptr;
-
 // A failing callback abandons only itself, as a script error would: it is logged with the
 // object and the callback, and the frame goes on with the next one.
 template <typename F>
@@ -45,8 +42,8 @@ World::World(WorldConfig config)
       random_(config_.seed),
       resources_(config_.assetsRoot, config_.assetsOverlay),
       ui_(std::make_unique<UiDispatcher>()) {
-    previous_ = g_current;
-    g_current = this;
+    previous_ = current_;
+    current_ = this;
     kept_ = std::make_unique<Scene>("KeptAcrossLoads", -1);
     active_ = std::make_unique<Scene>("Untitled", -1);
     if (config_.consoleLog) {
@@ -58,7 +55,7 @@ World::World(WorldConfig config)
 World::~World() {
     // Tear the scenes down as a quit would: every object gets OnDisable/OnDestroy while this
     // world is still current, then everything is freed.
-    g_current = this;
+    current_ = this;
     queues_ = {};
     invokes_.clear();
     pendingLoad_ = -1;
@@ -80,16 +77,11 @@ World::~World() {
     lateUpdates_.clear();
     active_.reset();
     kept_.reset();
-    g_current = previous_;
+    current_ = previous_;
 }
 
-World& World::current() {
-    if (!g_current) throw std::logic_error("no engine::World is running");
-    return *g_current;
-}
-
-bool World::exists() {
-    return g_current != nullptr;
+void World::NoWorldRunning() {
+    throw std::logic_error("no engine::World is running");
 }
 
 std::size_t World::NewStateSlot() {
@@ -428,9 +420,11 @@ bool World::RoutineAlive(const RoutineState& s) const {
            !s.owner->destroyed_ && !s.owner->gameObject_->destroyed_;
 }
 
-void World::Resume(const std::shared_ptr<RoutineState>& state) {
+void World::Resume(std::shared_ptr<RoutineState>& state) {
     auto& promise = state->handle.promise();
-    promise.wait = {};
+    promise.wait.kind = WaitKind::None;
+    promise.wait.seconds = 0;
+    if (promise.wait.until) promise.wait.until = nullptr;
     state->handle.resume();
     if (promise.error) {
         // The routine has ended; its failure is reported like a callback's.
@@ -440,36 +434,36 @@ void World::Resume(const std::shared_ptr<RoutineState>& state) {
         return;
     }
     if (state->handle.done()) return;  // the last reference frees the frame
-    Enqueue(state, std::move(promise.wait));
+    Enqueue(state, promise.wait);
 }
 
-void World::Enqueue(const std::shared_ptr<RoutineState>& state, WaitRequest request) {
+void World::Enqueue(std::shared_ptr<RoutineState>& state, WaitRequest& request) {
     state->enqueuedFrame = time_.frameCount;
     switch (request.kind) {
         case WaitKind::None:
         case WaitKind::NextFrame:
-            queues_.nextFrame.push_back(state);
+            queues_.nextFrame.push_back(std::move(state));
             break;
         case WaitKind::NextPhysicsStep:
-            queues_.physics.push_back(state);
+            queues_.physics.push_back(std::move(state));
             break;
         case WaitKind::NextLogicStep:
-            queues_.logic.push_back(state);
+            queues_.logic.push_back(std::move(state));
             break;
         case WaitKind::EndOfFrame:
-            queues_.endOfFrame.push_back(state);
+            queues_.endOfFrame.push_back(std::move(state));
             break;
         case WaitKind::GameSeconds:
             state->wakeAt = time_.time + request.seconds;
-            queues_.game.push_back(state);
+            queues_.game.push_back(std::move(state));
             break;
         case WaitKind::RealSeconds:
             state->wakeAt = time_.unscaledTime + request.seconds;
-            queues_.real.push_back(state);
+            queues_.real.push_back(std::move(state));
             break;
         case WaitKind::Until:
             state->until = std::move(request.until);
-            queues_.until.push_back(state);
+            queues_.until.push_back(std::move(state));
             break;
     }
 }
@@ -681,8 +675,8 @@ void World::RunFixedSteps() {
 }
 
 void World::Step(double realDeltaTime) {
-    World* saved = g_current;
-    g_current = this;
+    World* saved = current_;
+    current_ = this;
 
     // Time.
     float realDt = static_cast<float>(realDeltaTime);
@@ -740,7 +734,7 @@ void World::Step(double realDeltaTime) {
     FlushDestroy();
     AdvanceLoads();
 
-    g_current = saved ? saved : this;
+    current_ = saved ? saved : this;
 }
 
 // ---------------------------------------------------------------- scenes
@@ -806,12 +800,12 @@ void World::SwitchScene(int index) {
 }
 
 void World::LoadSceneNow(int index) {
-    World* saved = g_current;
-    g_current = this;
+    World* saved = current_;
+    current_ = this;
     if (index < 0 || index >= static_cast<int>(buildList_.size()))
         throw std::out_of_range("no scene with build index " + std::to_string(index));
     SwitchScene(index);
-    g_current = saved ? saved : this;
+    current_ = saved ? saved : this;
 }
 
 void World::PlaySound(const AudioClip& clip, float startTime, float volume) {

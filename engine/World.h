@@ -67,8 +67,13 @@ class World {
     World& operator=(const World&) = delete;
 
     // The world the static facades use: the one made last on this thread and still alive.
-    static World& current();
-    static bool exists();
+    // Inline: the facades ask for it many times a frame.
+    static World& current() {
+        if (!current_) [[unlikely]]
+            NoWorldRunning();
+        return *current_;
+    }
+    static bool exists() { return current_ != nullptr; }
 
     // --- the frame ---
     void Step(double realDeltaTime);
@@ -153,6 +158,9 @@ class World {
     std::size_t routineCount() const;
 
   private:
+    // Each thread runs its own world (or none): a world is current on the thread that made it.
+    static inline thread_local World* current_ = nullptr;
+    [[noreturn]] static void NoWorldRunning();
     struct Invocation {
         Behaviour* owner;
         std::weak_ptr<const void> token;
@@ -168,8 +176,10 @@ class World {
     void ResumeQueue(WaitKind kind);
     [[gnu::noinline]] void ResumeWaiting(WaitKind kind,
                                          std::vector<std::shared_ptr<RoutineState>>& queue);
-    void Resume(const std::shared_ptr<RoutineState>& state);
-    void Enqueue(const std::shared_ptr<RoutineState>& state, WaitRequest request);
+    // Runs the routine's next segment; a routine that waits again is moved from `state` into
+    // the queue of its wait (one that ended stays with the caller, whose copy frees it).
+    void Resume(std::shared_ptr<RoutineState>& state);
+    void Enqueue(std::shared_ptr<RoutineState>& state, WaitRequest& request);
     bool RoutineAlive(const RoutineState& s) const;
     void RunInvokes();
     void FlushDestroy();

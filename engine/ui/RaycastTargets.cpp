@@ -16,10 +16,7 @@
 namespace engine {
 namespace {
 
-// A 2D placement x' = a x + b y + tx, y' = c x + d y + ty.
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-};
+using Affine = detail::Affine2D;
 
 Affine Then(const Affine& p, const Affine& l) {
     return {p.a * l.a + p.b * l.c, p.a * l.b + p.b * l.d,          p.c * l.a + p.d * l.c,
@@ -109,17 +106,23 @@ void RaycastTargets::UpdateCamera() {
     if (moved) ++cameraVersion_;
     camera_ = cam;
     cameraSize_ = cam->orthographicSize;
-    cameraCheckedAt_ = Transform::LatestStamp();
+    cameraCheckedAt_ = now_;
 }
 
-Graphic* RaycastTargets::Live(Entry& e, const World& world) {
-    Graphic* g = e.graphic.get();
-    if (!g || !g->raycastTarget() || g->destroyed() || !g->isActiveAndEnabled()) return nullptr;
-    const Scene* scene = g->gameObject()->scene();
-    if (scene != world.activeScene() && scene != world.keptScene()) return nullptr;
-    if (e.canvasEpoch != canvasEpoch_) FindCanvases(e, *g);
-    if (e.hidden || !e.outer) return nullptr;
-    return g;
+void RaycastTargets::BeginCall() {
+    ++call_;
+    now_ = Transform::LatestStamp();
+    UpdateCamera();
+}
+
+bool RaycastTargets::Live(Entry& e, const Graphic& g, const World& world) {
+    if (g.destroyed() || !g.enabled()) return false;
+    const GameObject* obj = g.gameObject();
+    if (!obj->activeInHierarchy()) return false;
+    const Scene* scene = obj->scene();
+    if (scene != world.activeScene() && scene != world.keptScene()) return false;
+    if (e.canvasEpoch != canvasEpoch_) FindCanvases(e, g);
+    return !e.hidden && e.outer;
 }
 
 bool RaycastTargets::Update(Entry& e, Graphic& g) {
@@ -138,22 +141,56 @@ bool RaycastTargets::Update(Entry& e, Graphic& g) {
 }
 
 void RaycastTargets::MakeBox(Entry& e, const Graphic& g) {
-    e.madeAt = Transform::LatestStamp();
+    e.madeAt = now_;
     e.overlay = IsOverlay(e.outer);
     e.cameraVersion = cameraVersion_;
     e.box = Box{};
-    const Placement& where = PlacementOf(*g.transform());
-    if (!where.rect) return;  // never hit
-    const Vec2 pivot = where.rect->pivot();
-    const Rect r{-pivot.x * where.size.x, -pivot.y * where.size.y, where.size.x, where.size.y};
-    const Affine& m = where.toWorld;
+    // What the graphic's own transform and rectangle give is kept while the transform keeps its
+    // stamp (a change of either, or of the parent, renews it): a panel sliding under its cards
+    // moves none of the cards' own stamps.
+    const Transform& t = *g.transform();
+    if (e.ownStamp != t.stamp()) {
+        e.ownStamp = t.stamp();
+        e.local = LocalOf(t);
+        e.rect = RectTransform::Of(*t.gameObject());
+        e.sideValid = false;
+    }
+    if (!e.rect) return;  // never hit
+    Affine above;         // the parent's placement in the world
+    Vec2 aboveSize{};
+    if (const Transform* parent = t.parent()) {
+        const Placement& p = PlacementOf(*parent);
+        above = p.toWorld;
+        aboveSize = p.size;
+    }
+    const Affine& l = e.local;
+    const bool straight = e.overlay && l.b == 0 && l.c == 0 && above.b == 0 && above.c == 0;
+    if (!e.sideValid || e.sideSize.x != aboveSize.x || e.sideSize.y != aboveSize.y) {
+        // The rectangle in the parent's frame, which depends only on the parent's size.
+        const Vec2 min = e.rect->anchorMin(), max = e.rect->anchorMax();
+        const Vec2 delta = e.rect->sizeDelta();
+        const Vec2 size{aboveSize.x * (max.x - min.x) + delta.x,
+                        aboveSize.y * (max.y - min.y) + delta.y};
+        const Vec2 pivot = e.rect->pivot();
+        e.rectInSelf = Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+        const Rect& r = e.rectInSelf;
+        e.sideX[0] = l.a * r.x + l.tx;
+        e.sideX[1] = l.a * r.xMax() + l.tx;
+        e.sideY[0] = l.d * r.y + l.ty;
+        e.sideY[1] = l.d * r.yMax() + l.ty;
+        e.sideSize = aboveSize;
+        e.sideValid = true;
+    }
     Box b;
-    if (e.overlay && m.b == 0 && m.c == 0) {
-        // Not turned (the usual case): the corners' extremes are those of the two sides.
-        const float x0 = m.a * r.x + m.tx, x1 = m.a * r.xMax() + m.tx;
-        const float y0 = m.d * r.y + m.ty, y1 = m.d * r.yMax() + m.ty;
+    if (straight) {
+        // Not turned (the usual case): the corners' extremes are those of the two sides, taken
+        // from the parent's frame into the world.
+        const float x0 = above.a * e.sideX[0] + above.tx, x1 = above.a * e.sideX[1] + above.tx;
+        const float y0 = above.d * e.sideY[0] + above.ty, y1 = above.d * e.sideY[1] + above.ty;
         b = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
     } else {
+        const Affine m = Then(above, l);
+        const Rect& r = e.rectInSelf;
         b = {INFINITY, INFINITY, -INFINITY, -INFINITY};
         const float xs[4] = {r.x, r.xMax(), r.xMax(), r.x};
         const float ys[4] = {r.y, r.y, r.yMax(), r.yMax()};
@@ -173,9 +210,9 @@ void RaycastTargets::MakeBox(Entry& e, const Graphic& g) {
         e.box = Box{-INFINITY, -INFINITY, INFINITY, INFINITY};
         return;
     }
-    // The exact test maps the point the other way, and the matrix here is multiplied out; a
-    // margin far above the rounding of either keeps the box from ever cutting off a point that
-    // the exact test would hit.
+    // The exact test maps the point the other way, and the placement here is multiplied out in
+    // another order; a margin far above the rounding of either keeps the box from ever cutting
+    // off a point that the exact test would hit.
     const float margin = 1 + reach * 1e-4f;
     e.box = Box{b.minX - margin, b.minY - margin, b.maxX + margin, b.maxY + margin};
 }
@@ -192,28 +229,29 @@ bool RaycastTargets::UpdateLive(const World& world, Vec2 screen) {
     if (liveValid_ && key == liveKey_) return false;
     liveValid_ = true;
     liveKey_ = key;
-    const bool pruned = Prune(screen);
+    // One pass: the entries of graphics that are gone or no longer targets are dropped (the
+    // others keep their order), the live ones listed.
+    bool droppedUnderPoint = false;
     live_.clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (Live(entries_[i], world)) live_.push_back(i);
-    return pruned;
-}
-
-bool RaycastTargets::Prune(Vec2 screen) {
-    bool underPoint = false;
-    std::erase_if(entries_, [&](const Entry& e) {
+    std::size_t remaining = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
         Graphic* g = e.graphic.get();
-        if (g && g->raycastTarget()) return false;
-        if (g) g->listed_ = false;
-        underPoint = underPoint || e.box.Holds(screen);
-        return true;
-    });
-    return underPoint;
+        if (!g || !g->raycastTarget()) {
+            if (g) g->listed_ = false;
+            droppedUnderPoint = droppedUnderPoint || e.box.Holds(screen);
+            continue;
+        }
+        if (remaining != i) entries_[remaining] = std::move(e);
+        if (Live(entries_[remaining], *g, world)) live_.push_back(remaining);
+        ++remaining;
+    }
+    entries_.resize(remaining);
+    return droppedUnderPoint;
 }
 
 bool RaycastTargets::Refresh(World& world, Vec2 screen) {
-    ++call_;
-    UpdateCamera();
+    BeginCall();
     bool changed = UpdateLive(world, screen);
     for (std::size_t i : live_) {
         Entry& e = entries_[i];
@@ -226,8 +264,7 @@ bool RaycastTargets::Refresh(World& world, Vec2 screen) {
 }
 
 Graphic* RaycastTargets::Raycast(World& world, Vec2 screen) {
-    ++call_;
-    UpdateCamera();
+    BeginCall();
     UpdateLive(world, screen);
     Graphic* best = nullptr;
     bool bestOverlay = false;

@@ -18,8 +18,16 @@ namespace engine {
 class Camera;
 class Canvas;
 class Graphic;
+class RectTransform;
 class Transform;
 class World;
+
+namespace detail {
+// A 2D placement x' = a x + b y + tx, y' = c x + d y + ty.
+struct Affine2D {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+}  // namespace detail
 
 class RaycastTargets {
   public:
@@ -31,6 +39,8 @@ class RaycastTargets {
     // A graphic became a raycast target (attached as one, or switched on later) or stopped
     // being one: lists it, or has it dropped.
     void Track(Graphic* g);
+    // Grows with every Track: a graphic listed, switched on or off as a target.
+    std::uint64_t epoch() const { return targetsEpoch_; }
     // A canvas came, went or was switched, or an object changed parent.
     void CanvasesChanged() { ++canvasEpoch_; }
     // Transforms may have moved since the last pass: every target's chain is checked again (and
@@ -44,6 +54,7 @@ class RaycastTargets {
     bool Refresh(World& world, Vec2 screen);
 
   private:
+    using Affine = detail::Affine2D;
     struct Placement;
     struct Box {
         float minX = 0, minY = 0, maxX = -1, maxY = -1;  // empty
@@ -62,6 +73,16 @@ class RaycastTargets {
         bool hidden = false;  // under a disabled canvas
         // The box, made when the change counter stood at madeAt.
         std::uint64_t madeAt = 0;
+        // The graphic's own transform as the box was made: its stamp then, its local placement
+        // and the rectangle on its object; with the parent's size sideSize, the rectangle in
+        // its own frame and its sides in the parent's frame (sideX, sideY: the straight case).
+        std::uint64_t ownStamp = 0;
+        Affine local;
+        const RectTransform* rect = nullptr;
+        bool sideValid = false;
+        Vec2 sideSize{};
+        Rect rectInSelf{};
+        float sideX[2] = {0, 0}, sideY[2] = {0, 0};
         std::uint64_t cameraVersion = 0;
         bool overlay = true;
         Box box;
@@ -70,21 +91,21 @@ class RaycastTargets {
         std::uint64_t pass = 0;
         bool chainDestroyed = false;
     };
-    // The entry's graphic when it can be hit at all (before its rectangle is asked); entries
-    // of graphics freed or no longer targets are dropped by the callers.
-    Graphic* Live(Entry& e, const World& world);
+    // Whether the entry's graphic (a live target) can be hit at all, before its rectangle is
+    // asked.
+    bool Live(Entry& e, const Graphic& g, const World& world);
     // Checks the chain and remakes the box if it is stale; true when remade.
     bool Update(Entry& e, Graphic& g);
     void MakeBox(Entry& e, const Graphic& g);
     const Placement& PlacementOf(const Transform& t);
     void FindCanvases(Entry& e, const Graphic& g) const;
+    // Starts a Refresh or a Raycast: nothing moves during one.
+    void BeginCall();
     void UpdateCamera();
-    // Drops the entries of graphics that are gone or no longer targets; true when one of them
-    // lay under the point.
-    bool Prune(Vec2 screen);
     // Finds the live entries again when the hierarchy or the targets changed (every change that
     // can make a target live or not moves one of the scenes' structure stamps or the targets'
-    // epoch); true when an entry dropped then lay under the point.
+    // epoch), dropping the entries of graphics that are gone or no longer targets; true when one
+    // dropped then lay under the point.
     bool UpdateLive(const World& world, Vec2 screen);
 
     struct LiveKey {
@@ -104,6 +125,7 @@ class RaycastTargets {
     static constexpr std::size_t kPlacementSlots = 256;
     std::vector<Placement> placements_;
     std::uint64_t call_ = 0;
+    std::uint64_t now_ = 0;  // the change counter at the call's start
     std::vector<const Transform*> chainA_, chainB_;
     std::uint64_t canvasEpoch_ = 1;
     std::uint64_t pass_ = 1;

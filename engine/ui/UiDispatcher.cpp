@@ -82,21 +82,31 @@ Graphic* UiDispatcher::Raycast(World& world, Vec2 screen) {
     return targets_.Raycast(world, screen);
 }
 
-void UiDispatcher::Process(World& world, const InputState& input) {
-    const Key key = KeyOf(world, input.pointer);
+void UiDispatcher::HitTestAndSend(World& world, const InputState& input) {
     const bool press = input.pointerDown || input.pointerUp;
+    const Key key = KeyOf(world, input.pointer);
+    const bool same = tested_ && key == last_;
     // Nothing the answer depends on has changed, and there is no press or release to send.
-    if (tested_ && key == last_ && !press) return;
-    const bool placementOnly =
-        tested_ && !press && key.pointer == last_.pointer && key.structure == last_.structure;
-    last_ = key;
-    tested_ = true;
-    BeginPass(world, key.layout);
-    // Only transforms moved: unless one of them took a target over or off the pointer, the
-    // answer stands.
-    if (placementOnly && !targets_.Refresh(world, input.pointer)) return;
-    ++hitTests_;
-    Graphic* top = targets_.Raycast(world, input.pointer);
+    if (same && !press) return;
+    Graphic* top = nullptr;
+    if (same && topTargets_ == targets_.epoch() && (!topHit_ || top_)) {
+        // A press or release where the last answer still holds.
+        top = top_.get();
+    } else {
+        const bool placementOnly =
+            tested_ && !press && key.pointer == last_.pointer && key.structure == last_.structure;
+        last_ = key;
+        tested_ = true;
+        BeginPass(world, key.layout);
+        // Only transforms moved: unless one of them took a target over or off the pointer, the
+        // answer stands.
+        if (placementOnly && !targets_.Refresh(world, input.pointer)) return;
+        ++hitTests_;
+        top = targets_.Raycast(world, input.pointer);
+        top_ = top;
+        topHit_ = top != nullptr;
+        topTargets_ = targets_.epoch();
+    }
     GameObject* element = top ? top->gameObject() : nullptr;
     PointerEventData e{input.pointer, element};
 

@@ -434,6 +434,20 @@ TEST(Physics, PointQueryReturnsTheTopmostThenNewestCollider) {
     EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), top);
     top->gameObject()->SetActive(false);
     EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), newer);
+    // Asked again at the same point, each change to what decides the answer is seen.
+    newer->SetEnabled(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), low);
+    newer->SetEnabled(true);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), newer);
+    low->queryOrder = 1;
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), low);
+    low->size = {0.2f, 0.2f};
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), newer);
+    // A destroyed collider answers until it goes at the end of the frame.
+    GameObject::Destroy(newer->gameObject());
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), newer);
+    runner.Frame();
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), nullptr);
 }
 
 // The query keeps each box between frames: a move, scaling or reparenting anywhere above the

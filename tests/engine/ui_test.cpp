@@ -205,7 +205,8 @@ TEST_F(UiTest, HoverStaysRightWhenAWidgetMovesUnderAStillPointer) {
 }
 
 // A still pointer over a board where only things without raycast targets move (sprites, labels)
-// needs no hit test; a move of a widget or of the pointer does.
+// needs no hit test; a move of a widget or of the pointer does. A press and a release where
+// nothing changed go to what the last hit test found.
 TEST_F(UiTest, HitTestsRunOnlyWhenSomethingTheyDependOnChanged) {
     GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
     GameObject* w = MakeWidget("W", canvas, {500, 500}, {100, 100});
@@ -230,7 +231,34 @@ TEST_F(UiTest, HitTestsRunOnlyWhenSomethingTheyDependOnChanged) {
     EXPECT_EQ(world.ui().hitTests(), before + 2);
     Down({501, 500});
     Up({501, 500});
+    EXPECT_EQ(world.ui().hitTests(), before + 2);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:enter", "W:click"}));
+
+    // A press and a release that come with a move, or after the widget moved, look again.
+    Down({502, 500});
+    w->transform()->Translate({1, 0, 0});
+    Up({502, 500});
     EXPECT_EQ(world.ui().hitTests(), before + 4);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:click"}));
+}
+
+// The answer a press reuses is the one for the targets as they are: a graphic switched off as a
+// target under a still pointer takes no press, and one switched on again takes the next.
+TEST_F(UiTest, APressAfterATargetSwitchLooksAgain) {
+    GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
+    GameObject* w = MakeWidget("W", canvas, {500, 500}, {100, 100});
+    Move({500, 500});
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:enter"}));
+
+    w->GetComponent<Image>()->SetRaycastTarget(false);
+    Frame();
+    Down({500, 500});
+    Up({500, 500});
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:exit"}));
+
+    w->GetComponent<Image>()->SetRaycastTarget(true);
+    Down({500, 500});
+    Up({500, 500});
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:enter", "W:click"}));
 }
 
