@@ -122,6 +122,14 @@ class GameObject final : public Object {
             return static_cast<std::uint16_t>(tagged & ~KindsOf<T>());
         }
     }
+    // T is one of the tagged classes itself (not a class derived from one).
+    template <typename T>
+    static constexpr bool IsTagged() {
+        using U = std::remove_cv_t<T>;
+        return std::is_same_v<U, Behaviour> || std::is_same_v<U, Graphic> ||
+               std::is_same_v<U, Canvas> || std::is_same_v<U, Collider2D> ||
+               std::is_same_v<U, RectTransform>;
+    }
     // The component as a T, or null (also when it is marked for destruction).
     template <typename T>
     static T* Cast(Component& c) {
@@ -129,6 +137,8 @@ class GameObject final : public Object {
         constexpr std::uint16_t excluded = ExcludedKindsOf<T>();
         if ((c.kinds_ & kinds) != kinds || (c.kinds_ & excluded) != 0 || c.destroyed_)
             return nullptr;
+        // Only the tagged class's constructor sets its bit: a component that has it is one.
+        if constexpr (IsTagged<T>()) return static_cast<T*>(&c);
         return dynamic_cast<T*>(&c);
     }
     template <typename T>
