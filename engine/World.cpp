@@ -151,6 +151,8 @@ void World::RebuildPassLists() {
     updates_.clear();
     lateUpdates_.clear();
     for (Behaviour* b : behaviours_) {
+        // Most behaviours (pictures, labels, handlers) take no part in any of the passes.
+        if (b->callbacks_ == 0) continue;
         if (b->Has(Component::kFixedUpdate)) fixedUpdates_.push_back(b);
         if (b->Has(Component::kLogicStep)) logicSteps_.push_back(b);
         if (b->Has(Component::kUpdate)) updates_.push_back(b);
