@@ -338,7 +338,8 @@ RoutineHandle World::Start(Behaviour* owner, Routine routine) {
     return handle;
 }
 
-bool World::RoutineAlive(const RoutineState& s) const {
+// Inline where the queues are walked: they ask it of every waiting routine every frame.
+[[gnu::always_inline]] inline bool World::RoutineAlive(const RoutineState& s) const {
     return !s.stopped && !s.ownerToken.expired() && s.owner->routineEpoch_ == s.epoch &&
            !s.owner->destroyed_ && !s.owner->gameObject_->destroyed_;
 }
@@ -360,7 +361,8 @@ void World::Resume(std::shared_ptr<RoutineState>& state) {
     Enqueue(state, promise.wait);
 }
 
-void World::Enqueue(std::shared_ptr<RoutineState>& state, WaitRequest& request) {
+[[gnu::always_inline]] inline void World::Enqueue(std::shared_ptr<RoutineState>& state,
+                                                  WaitRequest& request) {
     state->enqueuedFrame = time_.frameCount;
     switch (request.kind) {
         case WaitKind::None:
