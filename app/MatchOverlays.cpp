@@ -1,5 +1,6 @@
 #include "app/MatchOverlays.h"
 
+#include <memory>
 #include <string>
 
 #include "app/ShopFront.h"
@@ -41,6 +42,48 @@ constexpr int kCoverOrder = 8;
 constexpr int kPauseOrder = 10;
 constexpr int kCardBackOrder = 30;
 
+// The core and the shop the overlays read every frame, asked for again only once the world's
+// registry changed or the random mode's shop, preferred while it lives, has gone. Each reader
+// keeps its own (the banner's, the card hints'), so that a frame's read looks nothing up.
+struct MatchServices {
+    std::uint64_t version = 0;
+    bool known = false;
+    bool repo = false;
+    engine::Ref<GameCore> core;
+    ShopFront shop;
+};
+
+MatchServices& Known(MatchServices& k) {
+    const std::uint64_t version = Services::ServiceLocator::Version();
+    if (!k.known || k.version != version || (k.repo && !k.shop.isRepo())) {
+        k.core = Services::ServiceLocator::TryGet<GameCore>();
+        k.shop = ShopFront::Active();
+        k.repo = k.shop.isRepo();
+        k.version = version;
+        k.known = true;
+    }
+    return k;
+}
+
+MatchView ReadMatchView(MatchServices& services) {
+    MatchView v;
+    const MatchServices& known = Known(services);
+    GameCore* core = known.core.get();
+    if (core) {
+        v.twoPlayers = !core->ifAI && !core->_ifRandom;
+        v.state = core->currentState;
+        engine::Button* start = core->startButton.get();
+        v.fightReady = start && start->gameObject()->activeInHierarchy();
+        if (core->_ifRandom) v.randomLevel = core->aiMode;
+    }
+    if (const ShopFront& shop = known.shop) {
+        v.turn = shop.curTeam();
+        Shop::HorsePutter* putter = shop.putter();
+        v.holding = putter && putter->HeldHorse();
+    }
+    return v;
+}
+
 void BuildBanner() {
     GameObject* canvas = widgets::OverlayCanvas("BannerCanvas", kBannerOrder);
     auto* banner = canvas->AddComponent<TurnBanner>();
@@ -60,7 +103,9 @@ void BuildBanner() {
     banner->level =
         widgets::Label(widgets::Fill("Text", level->transform()), "", 36, widgets::kGold);
     level->SetActive(false);
-    banner->view = &ReadMatchView;
+    banner->view = [services = std::make_shared<MatchServices>()] {
+        return ReadMatchView(*services);
+    };
 }
 
 void BuildCover() {
@@ -161,32 +206,9 @@ void BuildPauseOverlay(GameManager* manager) {
     overlay->SetActive(false);
 }
 
-// The core and the shop the overlays read every frame, asked for again only once the world's
-// registry changed or the random mode's shop, preferred while it lives, has gone.
-struct MatchServices {
-    std::uint64_t version = 0;
-    bool known = false;
-    bool repo = false;
-    engine::Ref<GameCore> core;
-    ShopFront shop;
-};
-
-MatchServices& Known() {
-    MatchServices& k = engine::World::current().State<MatchServices>();
-    const std::uint64_t version = Services::ServiceLocator::Version();
-    if (!k.known || k.version != version || (k.repo && !k.shop.isRepo())) {
-        k.core = Services::ServiceLocator::TryGet<GameCore>();
-        k.shop = ShopFront::Active();
-        k.repo = k.shop.isRepo();
-        k.version = version;
-        k.known = true;
-    }
-    return k;
-}
-
-ShopState ReadShopState() {
+ShopState ReadShopState(MatchServices& services) {
     ShopState s;
-    const MatchServices& known = Known();
+    const MatchServices& known = Known(services);
     const ShopFront& shop = known.shop;
     if (!shop) return s;
     Shop::HorsePutter* putter = shop.putter();
@@ -213,9 +235,10 @@ void BuildShopHints() {
                 if (Transform* t = canvas->transform()->Find(child)) panel = t;
     if (!panel) return;
     auto* hints = panel->gameObject()->AddComponent<ShopHints>();
-    hints->state = &ReadShopState;
+    auto services = std::make_shared<MatchServices>();
+    hints->state = [services] { return ReadShopState(*services); };
     // The shop as the state reads it (asked again only once the registry changed).
-    hints->cards = [] { return Known().shop.cards(); };
+    hints->cards = [services] { return Known(*services).shop.cards(); };
 
     GameObject* coins = widgets::Rect("Coins", panel, {0, 1}, {24, 0}, {400, 92}, {0, 0});
     widgets::Picture(coins, "", widgets::kPlate)->SetRaycastTarget(false);
@@ -241,22 +264,7 @@ void BuildShopHints() {
 }  // namespace
 
 MatchView ReadMatchView() {
-    MatchView v;
-    const MatchServices& known = Known();
-    GameCore* core = known.core.get();
-    if (core) {
-        v.twoPlayers = !core->ifAI && !core->_ifRandom;
-        v.state = core->currentState;
-        engine::Button* start = core->startButton.get();
-        v.fightReady = start && start->gameObject()->activeInHierarchy();
-        if (core->_ifRandom) v.randomLevel = core->aiMode;
-    }
-    if (const ShopFront& shop = known.shop) {
-        v.turn = shop.curTeam();
-        Shop::HorsePutter* putter = shop.putter();
-        v.holding = putter && putter->HeldHorse();
-    }
-    return v;
+    return ReadMatchView(engine::World::current().State<MatchServices>());
 }
 
 void BuildMatchOverlays() {

@@ -51,6 +51,7 @@ engine::Button* ShopFront::openButton() const {
 std::vector<Shop::ShopItem*> ShopFront::cards() const {
     std::vector<Shop::ShopItem*> out;
     if (auto* s = shop_.get()) {
+        out.reserve(s->shopItems.size());
         for (auto& ref : s->shopItems)
             if (auto* c = ref.get()) out.push_back(c);
     } else if (auto* r = repo_.get()) {

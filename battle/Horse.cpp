@@ -26,7 +26,7 @@ void Horse::Awake() {
     if (!statusList_.empty()) {
         statusList_.items_.clear();
         statusList_.Recount();
-        changes_ = horsechanges::NextStamp();
+        changes_ = changestamps::Next();
     }
     oriDamage = damage;
     oriSpeed = speed;
@@ -116,7 +116,7 @@ bool Horse::AddStatus(EStatus status) {
     if (!factory) return false;
     if (HasStatus(status) && !factory->GetTemplateStatus(status).repeatable) return false;
     statusList_.Add(factory->GetStatus(status));
-    changes_ = horsechanges::NextStamp();
+    changes_ = changestamps::Next();
     return true;
 }
 
@@ -128,18 +128,18 @@ bool Horse::AddStatus(EStatus status, int d, int s) {
     created->damageBuffer = d;
     created->speedBuffer = s;
     statusList_.Add(std::move(created));
-    changes_ = horsechanges::NextStamp();
+    changes_ = changestamps::Next();
     return true;
 }
 
 void Horse::ClearTemporary() {
     if (statusList_.RemoveIf([](const auto& s) { return s->ifTmp; }))
-        changes_ = horsechanges::NextStamp();
+        changes_ = changestamps::Next();
 }
 
 void Horse::RemoveStatus(EStatus tag) {
     if (statusList_.RemoveIf([tag](const auto& s) { return s->statusTag == tag; }))
-        changes_ = horsechanges::NextStamp();
+        changes_ = changestamps::Next();
 }
 
 // ---------------------------------------------------------------- death

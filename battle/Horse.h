@@ -31,7 +31,7 @@ class StatusFactory;
 class Horse : public engine::Behaviour {
   private:
     // Takes a new value at every change of the numbers, the hiding flag or the statuses.
-    std::uint64_t changes_ = horsechanges::NextStamp();
+    std::uint64_t changes_ = changestamps::Next();
     StatusList statusList_;
 
   public:

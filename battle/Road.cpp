@@ -9,6 +9,7 @@
 #include "battle/Horse.h"
 #include "battle/RoadManager.h"
 #include "battle/Skill.h"
+#include "battle/Tracked.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "services/ServiceLocator.h"
@@ -109,6 +110,7 @@ bool Road::SetHorse(Horse* horse) {
     if (info.horse) return false;
     if (auto* s = onput.get()) s->Play();
     info.horse = horse;
+    changestamps::Next();  // what stands on the lane changed
     horse->locateRoad = this;
     horse->transform()->SetPosition({info.startPoint.x, info.startPoint.y, 0});
     horse->SetDir(horse->horseTeam);

@@ -1,6 +1,7 @@
 #pragma once
-// One end of a lane: its team, the horse put there (never cleared during the match, a dead horse
-// stays), the world position of the side's start marker and the marker's highlight.
+// One end of a lane: its team, the horse put there (only by Road::SetHorse, never cleared during
+// the match, a dead horse stays), the world position of the side's start marker and the marker's
+// highlight.
 #include "battle/BattleTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"

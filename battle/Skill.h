@@ -6,6 +6,7 @@
 // Every hook runs on the main loop, inside the lanes' logic step or inside a placement; they never
 // overlap. OnEnd repeats in every logic step while the owner stands at the far end, so overrides
 // must be safe to repeat.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/Tracked.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -22,10 +24,14 @@ class Horse;
 class RoadManager;
 
 class Skill : public engine::Behaviour {
+  private:
+    // Renewed when the silence changes (see Tracked).
+    std::uint64_t changes_ = 0;
+
   public:
     // Set by the silencing step at the fight start and never cleared. Every special skill checks
     // it; the lane's hit test reads it for the kind 淑女.
-    bool silented = false;
+    Tracked<bool> silented{changes_, false};
 
     // 1. On creation: finds the owner, the Horse on the parent object.
     void Awake() override;

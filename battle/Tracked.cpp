@@ -2,7 +2,16 @@
 
 #include <atomic>
 
-std::uint64_t horsechanges::NextStamp() {
+namespace {
+thread_local std::uint64_t latestHere = 0;
+}  // namespace
+
+std::uint64_t changestamps::Next() {
     static std::atomic<std::uint64_t> latest{0};
-    return latest.fetch_add(1, std::memory_order_relaxed) + 1;
+    latestHere = latest.fetch_add(1, std::memory_order_relaxed) + 1;
+    return latestHere;
+}
+
+std::uint64_t changestamps::Latest() {
+    return latestHere;
 }

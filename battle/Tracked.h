@@ -1,19 +1,23 @@
 #pragma once
-// Tracked<T>: a horse's number or flag that reports its changes. It reads as the plain value;
-// assigning a different value gives the owner's change stamp a new value, so that whoever
-// redraws or recomputes from the horse can skip a horse that did not change.
+// Tracked<T>: a number or flag of the battle (a horse's numbers, a skill's silence, a lane's tie)
+// that reports its changes. It reads as the plain value; assigning a different value gives the
+// owner's change stamp a new value, so that whoever redraws or recomputes from it can skip what
+// did not change.
 #include <cstdint>
 #include <ostream>
 
 #include <fmt/format.h>
 
-namespace horsechanges {
+namespace changestamps {
 
-// A stamp no change of any horse has taken before (one count for the whole process: two horses
-// never share a stamp, whatever thread they live on).
-std::uint64_t NextStamp();
+// A stamp no change has taken before (one count for the whole process: two owners never share a
+// stamp, whatever thread they live on).
+std::uint64_t Next();
+// The stamp given last on this thread (0 before the first). A world and its objects live on one
+// thread: while this stays the same, nothing tracked in that world changed.
+std::uint64_t Latest();
 
-}  // namespace horsechanges
+}  // namespace changestamps
 
 template <typename T>
 class Tracked {
@@ -27,7 +31,7 @@ class Tracked {
     Tracked& operator=(T value) {
         if (value != value_) {
             value_ = value;
-            *stamp_ = horsechanges::NextStamp();
+            *stamp_ = changestamps::Next();
         }
         return *this;
     }

@@ -118,8 +118,19 @@ void GameObject::RefreshActive() {
     } else {
         for (auto& c : components_) w.OnDeactivated(c.get());
     }
-    auto children = transform_.children();
-    for (Transform* c : children) c->gameObject()->RefreshActive();
+    // The children as they are now: a callback above may add or move some. A few are copied
+    // on the stack.
+    const std::vector<Transform*>& live = transform_.children();
+    constexpr std::size_t kOnStack = 16;
+    if (live.size() <= kOnStack) {
+        Transform* children[kOnStack];
+        const std::size_t n = live.size();
+        std::copy(live.begin(), live.end(), children);
+        for (std::size_t i = 0; i < n; ++i) children[i]->gameObject()->RefreshActive();
+    } else {
+        const std::vector<Transform*> children = live;
+        for (Transform* c : children) c->gameObject()->RefreshActive();
+    }
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

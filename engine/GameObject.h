@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Component.h"
 #include "engine/Transform.h"
 #include "engine/ui/PointerEvents.h"
@@ -92,7 +93,10 @@ class GameObject final : public Object {
         for (Transform* c : transform_.children())
             c->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The components in the order they were added.
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, blocks::Allocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
   private:
     // The kind bits every T has: its tagged bases' constructors set them, so a component
@@ -122,13 +126,11 @@ class GameObject final : public Object {
             return static_cast<std::uint16_t>(tagged & ~KindsOf<T>());
         }
     }
-    // T is one of the tagged classes itself (not a class derived from one).
     template <typename T>
-    static constexpr bool IsTagged() {
-        using U = std::remove_cv_t<T>;
-        return std::is_same_v<U, Behaviour> || std::is_same_v<U, Graphic> ||
-               std::is_same_v<U, Canvas> || std::is_same_v<U, Collider2D> ||
-               std::is_same_v<U, RectTransform>;
+    static constexpr bool IsTaggedKind() {
+        return std::is_same_v<T, Component> || std::is_same_v<T, Behaviour> ||
+               std::is_same_v<T, Graphic> || std::is_same_v<T, Canvas> ||
+               std::is_same_v<T, Collider2D> || std::is_same_v<T, RectTransform>;
     }
     // The component as a T, or null (also when it is marked for destruction).
     template <typename T>
@@ -137,9 +139,11 @@ class GameObject final : public Object {
         constexpr std::uint16_t excluded = ExcludedKindsOf<T>();
         if ((c.kinds_ & kinds) != kinds || (c.kinds_ & excluded) != 0 || c.destroyed_)
             return nullptr;
-        // Only the tagged class's constructor sets its bit: a component that has it is one.
-        if constexpr (IsTagged<T>()) return static_cast<T*>(&c);
-        return dynamic_cast<T*>(&c);
+        // A tagged class itself needs no check: only its constructor sets its bit.
+        if constexpr (IsTaggedKind<T>())
+            return static_cast<T*>(&c);
+        else
+            return dynamic_cast<T*>(&c);
     }
     template <typename T>
     void AppendComponents(std::vector<T*>& out) const {
@@ -167,7 +171,7 @@ class GameObject final : public Object {
     std::string name_;
     Transform transform_;
     Scene* scene_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

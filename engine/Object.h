@@ -3,8 +3,11 @@
 // and Ref<T>, the weak handle that reads as empty once its target has been freed.
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
+
+#include "engine/BlockPool.h"
 
 namespace engine {
 
@@ -15,10 +18,22 @@ class Object {
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    // Objects and components come and go by the hundred with every scene: they live in the
+    // engine's block pool. The delete of an object passes the size of its own class.
+    static void* operator new(std::size_t size) { return blocks::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { blocks::Free(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+
     // Expires when this object is freed; Ref and Callback watch it. Made on first use: most
     // objects of a scene are never watched, and a scene has hundreds.
     std::weak_ptr<const void> LifeToken() const {
-        if (!token_) token_ = std::make_shared<char>(0);
+        if (!token_) token_ = std::allocate_shared<char>(blocks::Allocator<char>{}, 0);
         return token_;
     }
 

@@ -117,6 +117,36 @@ void InsertInOrder(std::vector<Behaviour*>& list, Behaviour* b) {
     list.insert(std::upper_bound(list.begin(), list.end(), b, RunsBefore), b);
 }
 
+// Orders behaviours made in creation order by execution order, keeping creation order within
+// one. A build holds a few distinct orders, so each is gathered in turn.
+void SortByOrder(std::vector<Behaviour*>& list, std::vector<Behaviour*>& scratch) {
+    std::array<int, 8> orders{};
+    std::size_t distinct = 0;
+    bool sorted = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const int o = list[i]->executionOrderValue();
+        if (i > 0 && o < list[i - 1]->executionOrderValue()) sorted = false;
+        if (std::find(orders.begin(), orders.begin() + distinct, o) != orders.begin() + distinct)
+            continue;
+        if (distinct == orders.size()) {
+            std::stable_sort(list.begin(), list.end(), [](const Behaviour* a, const Behaviour* b) {
+                return a->executionOrderValue() < b->executionOrderValue();
+            });
+            return;
+        }
+        orders[distinct++] = o;
+    }
+    if (sorted) return;
+    for (std::size_t i = 1; i < distinct; ++i)  // a handful: insertion
+        for (std::size_t j = i; j > 0 && orders[j] < orders[j - 1]; --j)
+            std::swap(orders[j], orders[j - 1]);
+    scratch.clear();
+    for (std::size_t k = 0; k < distinct; ++k)
+        for (Behaviour* b : list)
+            if (b->executionOrderValue() == orders[k]) scratch.push_back(b);
+    list.swap(scratch);
+}
+
 void EraseFrom(std::vector<Behaviour*>& list, const Behaviour* b) {
     auto it = std::find(list.begin(), list.end(), b);
     if (it != list.end()) list.erase(it);
@@ -127,11 +157,46 @@ void World::Register(Component* component) {
     if (!component->Is(Component::kBehaviour)) return;
     auto* b = static_cast<Behaviour*>(component);
     b->executionOrder_ = b->ExecutionOrder();
+    startsDue_ = true;
+    passListsStale_ = true;
+    if (buildDepth_ > 0) {
+        // Listed with the rest of its build, before any of them awakes.
+        building_.push_back(b);
+        return;
+    }
     InsertInOrder(behaviours_, b);
     InsertInOrder(unstarted_, b);
-    startsDue_ = true;
     if (b->Is(Component::kCollider)) InsertInOrder(colliders_, b);
-    passListsStale_ = true;
+}
+
+void World::ListBuilt() {
+    if (building_.empty()) return;
+    // Made in creation order; a build may mix execution orders.
+    SortByOrder(building_, mergeScratch_);
+    // A large build joins each list in one merge instead of one insertion (and shift of the
+    // list) per behaviour.
+    auto merge = [this](std::vector<Behaviour*>& list, const std::vector<Behaviour*>& batch) {
+        if (batch.empty()) return;
+        if (list.empty() || RunsBefore(list.back(), batch.front())) {
+            list.insert(list.end(), batch.begin(), batch.end());
+            return;
+        }
+        if (batch.size() < 16) {
+            for (Behaviour* b : batch) InsertInOrder(list, b);
+            return;
+        }
+        mergeScratch_.resize(list.size() + batch.size());
+        std::merge(list.begin(), list.end(), batch.begin(), batch.end(), mergeScratch_.begin(),
+                   RunsBefore);
+        list.swap(mergeScratch_);
+    };
+    merge(behaviours_, building_);
+    merge(unstarted_, building_);
+    std::vector<Behaviour*> colliders;
+    for (Behaviour* b : building_)
+        if (b->Is(Component::kCollider)) colliders.push_back(b);
+    merge(colliders_, colliders);
+    building_.clear();
 }
 
 void World::Unregister(Component* component) {
@@ -139,6 +204,7 @@ void World::Unregister(Component* component) {
     auto* b = static_cast<Behaviour*>(component);
     // A behaviour freed while its build is still open must not be awoken.
     if (!pendingAwake_.empty()) std::erase(pendingAwake_, b);
+    if (!building_.empty()) std::erase(building_, b);
     EraseFrom(behaviours_, b);
     if (!b->started_) EraseFrom(unstarted_, b);
     if (b->Is(Component::kCollider)) EraseFrom(colliders_, b);
@@ -173,17 +239,23 @@ void World::AwakeNowOrLater(Component* component) {
 
 void World::EndBuild() {
     if (--buildDepth_ > 0) return;
+    ListBuilt();
     // Awake the built objects in execution order, then creation order.
     while (!pendingAwake_.empty()) {
-        std::vector<Behaviour*> pending = std::move(pendingAwake_);
-        pendingAwake_.clear();
-        std::stable_sort(pending.begin(), pending.end(),
-                         [](const Behaviour* a, const Behaviour* b) {
-                             return a->executionOrder_ < b->executionOrder_;
-                         });
+        // The batch is taken out; the list keeps collecting into the spare buffer (a build
+        // inside an Awake finds none and makes its own).
+        std::vector<Behaviour*> pending = std::move(spareAwake_);
+        pending.clear();
+        pending.swap(pendingAwake_);
+        SortByOrder(pending, mergeScratch_);
         // Awake may free nothing before the end of the frame, so the pointers hold.
         for (Behaviour* b : pending)
             if (b->gameObject()->activeInHierarchy()) OnActivated(b);
+        pending.clear();
+        // The larger buffer collects the next build, the other is the spare.
+        if (pendingAwake_.empty() && pending.capacity() > pendingAwake_.capacity())
+            pendingAwake_.swap(pending);
+        if (pending.capacity() > spareAwake_.capacity()) spareAwake_.swap(pending);
     }
 }
 
@@ -219,7 +291,8 @@ void World::OnDeactivated(Component* component) {
 void World::MarkForDestroy(GameObject* obj) {
     if (obj->destroyed_) return;
     if (Scene* s = obj->scene()) s->TouchLayout();
-    std::vector<GameObject*> stack{obj};
+    std::vector<GameObject*>& stack = markStack_;  // no callback runs here
+    stack.assign(1, obj);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -268,6 +341,7 @@ void World::UnregisterFreed(const std::vector<GameObject*>& tree) {
     // one shift of the list per behaviour.
     auto freed = [](const Behaviour* b) { return b->gameObject_->freeing_; };
     if (!pendingAwake_.empty()) std::erase_if(pendingAwake_, freed);
+    if (!building_.empty()) std::erase_if(building_, freed);
     std::erase_if(behaviours_, freed);
     std::erase_if(unstarted_, freed);
     std::erase_if(colliders_, freed);
@@ -275,9 +349,12 @@ void World::UnregisterFreed(const std::vector<GameObject*>& tree) {
 }
 
 void World::DestroyObjectNow(GameObject* obj) {
-    // Parent first, then children; then the tree is freed at once.
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{obj};
+    // Parent first, then children; then the tree is freed at once. The walk's buffers are
+    // reused (an OnDestroy that destroys at once again finds none and makes its own).
+    std::vector<GameObject*> order = std::move(spareOrder_);
+    order.clear();
+    std::vector<GameObject*>& stack = markStack_;
+    stack.assign(1, obj);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -301,6 +378,8 @@ void World::DestroyObjectNow(GameObject* obj) {
     // Every OnDestroy of the tree has run: its behaviours leave the lists before it is freed.
     UnregisterFreed(order);
     obj->scene_->FreeTornDown();
+    order.clear();
+    if (order.capacity() > spareOrder_.capacity()) spareOrder_.swap(order);
 }
 
 void World::FlushDestroy() {

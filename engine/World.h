@@ -149,7 +149,9 @@ class World {
     void PlaySound(const AudioClip& clip, float startTime, float volume);
     std::uint64_t NextSeq() { return ++seq_; }
 
-    // Every behaviour alive, in dispatch order (execution order, then creation order).
+    // Every behaviour alive, in dispatch order (execution order, then creation order). The
+    // behaviours of a build (Instantiate, a scene's layout) are listed when it ends, before they
+    // awake.
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
     // The colliders among them, in the same order.
     const std::vector<Behaviour*>& colliders() const { return colliders_; }
@@ -188,6 +190,7 @@ class World {
     void Unregister(Component* component);
     // Takes the behaviours of a torn-down tree (its objects marked freeing) out of every list.
     void UnregisterFreed(const std::vector<GameObject*>& tree);
+    void ListBuilt();
     void SwitchScene(int index);
     void AdvanceLoads();
 
@@ -230,6 +233,14 @@ class World {
     // Built behaviours waiting for the end of their build to be awoken; one freed meanwhile is
     // taken out when it is unregistered.
     std::vector<Behaviour*> pendingAwake_;
+    // Behaviours registered while a build is open: listed all at once when it closes.
+    std::vector<Behaviour*> building_;
+    std::vector<Behaviour*> mergeScratch_;
+    // Buffers kept for the next use: the awake batch of EndBuild, the tree walks of
+    // MarkForDestroy and DestroyObjectNow.
+    std::vector<Behaviour*> spareAwake_;
+    std::vector<GameObject*> spareOrder_;
+    std::vector<GameObject*> markStack_;
     std::vector<Behaviour*> behaviours_;
     // The behaviours not started yet, and per pass the ones whose class has that callback, each
     // in dispatch order. The pass lists are rebuilt from behaviours_ after a change, outside a

@@ -3,6 +3,7 @@
 #include "battle/Horse.h"
 #include "battle/Road.h"
 #include "battle/RoadInfo.h"
+#include "battle/Tracked.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "services/ServiceLocator.h"
@@ -16,6 +17,12 @@ void FaceDownMarks::LateUpdate() {
     RoadManager* manager = roads_.get();
     if (!manager) return;
     const auto& roads = manager->GetRoads();
+    const engine::Scene* home = manager->gameObject()->scene();
+    if (seen_.known && home && seen_.manager == manager && seen_.scene == home &&
+        seen_.stamp == home->structureStamp() && seen_.changes == changestamps::Latest() &&
+        seen_.roads == roads.data() && seen_.count == roads.size())
+        return;
+    bool oneScene = home != nullptr;
     for (std::size_t i = 0; i < roads.size(); ++i) {
         Road* road = roads[i].get();
         if (!road) continue;
@@ -25,12 +32,14 @@ void FaceDownMarks::LateUpdate() {
                 : BacksAt(i, *road);
         const engine::Scene* scene = road->gameObject()->scene();
         const std::uint64_t stamp = scene ? scene->structureStamp() : 0;
+        oneScene = oneScene && scene == home;
         const bool kept = scene && entry.scene == scene && entry.stamp == stamp;
         for (std::size_t end = 0; end < 2; ++end) {
             engine::Transform* back = kept ? entry.kept[end] : BackOf(entry, *road, end);
             if (!back) continue;
             const Horse* h = entry.ends[end] ? entry.ends[end]->horse.get() : nullptr;
             bool faceDown = h && h->ifHiding;
+            oneScene = oneScene && (!h || h->gameObject()->scene() == home);
             if (back->gameObject()->activeSelf() != faceDown)
                 back->gameObject()->SetActive(faceDown);
         }
@@ -40,6 +49,10 @@ void FaceDownMarks::LateUpdate() {
             entry.stamp = scene ? scene->structureStamp() : 0;
         }
     }
+    // Taken after this frame's own changes: every back now shows what its horse asks.
+    seen_ = {
+        oneScene,     manager,     home, home ? home->structureStamp() : 0, changestamps::Latest(),
+        roads.data(), roads.size()};
 }
 
 FaceDownMarks::Backs& FaceDownMarks::BacksAt(std::size_t i, Road& road) {

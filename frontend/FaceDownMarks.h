@@ -42,6 +42,20 @@ class FaceDownMarks : public engine::Behaviour {
         std::uint64_t stamp = 0;
     };
     std::vector<Backs> backs_;
+    // The last frame's inputs, for a frame that can only show what the last showed: the same
+    // manager and lanes, its scene at the same structure stamp (no back, lane or horse made,
+    // destroyed or (de)activated), and no tracked change anywhere (a horse put on a lane, a
+    // horse turning face down or up). Only trusted while every lane and horse lives in that
+    // scene.
+    struct Seen {
+        bool known = false;
+        const RoadManager* manager = nullptr;
+        const engine::Scene* scene = nullptr;
+        std::uint64_t stamp = 0;
+        std::uint64_t changes = 0;
+        const void* roads = nullptr;
+        std::size_t count = 0;
+    } seen_;
     Backs& BacksAt(std::size_t i, Road& road);
     engine::Transform* BackOf(Backs& entry, Road& road, std::size_t end);
 };

@@ -4,6 +4,7 @@
 
 #include "battle/Road.h"
 #include "battle/Skill.h"
+#include "battle/Tracked.h"
 #include "frontend/MatchView.h"
 #include "services/ServiceLocator.h"
 
@@ -152,9 +153,19 @@ void LaneRecorder::ObserveAll() {
     RoadManager* manager = roads_.get();
     if (!manager) return;
     auto& roads = manager->GetRoads();
+    // A look reads the horses on the lanes (placed only by Road::SetHorse), their numbers and
+    // statuses and their skills' silence, all of which renew the change stamp, and the lanes'
+    // ties. While no stamp was given since the last look, only a tie can be new.
+    const std::uint64_t latest = changestamps::Latest();
+    if (logs_.size() == roads.size() && observedAt_ != 0 && latest == observedAt_) {
+        for (std::size_t i = 0; i < roads.size(); ++i)
+            if (const Road* road = roads[i].get(); road && road->stalemated) logs_[i].tie = true;
+        return;
+    }
     if (logs_.size() != roads.size()) logs_.resize(roads.size());
     for (std::size_t i = 0; i < roads.size(); ++i)
         if (const Road* road = roads[i].get()) lanereport::Observe(*road, logs_[i]);
+    observedAt_ = latest;
 }
 
 void LaneRecorder::OnGameEnd(Team) {

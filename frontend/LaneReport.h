@@ -82,6 +82,8 @@ class LaneRecorder : public engine::Behaviour {
     engine::Ref<RoadManager> roads_;
     engine::Ref<Services::EventSystem> bus_;
     std::vector<LaneLog> logs_;
+    // The latest change stamp when the lanes were last looked at (0: never).
+    std::uint64_t observedAt_ = 0;
     std::vector<std::string> texts_;
     bool finished_ = false;
 };

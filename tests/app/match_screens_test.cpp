@@ -101,6 +101,26 @@ TEST_F(MatchScreen, AgainstTheComputerNoCoverShows) {
     EXPECT_FALSE(Lane(1)->GetHorse(Team::A)->ifHiding);
 }
 
+TEST_F(MatchScreen, ACardBackFollowsItsHorseOnABoardAtRest) {
+    core->ifAI = true;  // the horse is put face up
+    Put(EHorse::高级骑士, 1);
+    runner.Frames(30);
+    Horse* h = Lane(1)->GetHorse(Team::A);
+    engine::GameObject* back = Lane(1)->transform()->Find("LeftStart/CardBack")->gameObject();
+    ASSERT_TRUE(h && back);
+    ASSERT_FALSE(back->activeSelf());
+    h->ifHiding = true;
+    runner.Frame();
+    EXPECT_TRUE(back->activeSelf());
+    // Turned off by something else, it is shown again in the next frame.
+    back->SetActive(false);
+    runner.Frame();
+    EXPECT_TRUE(back->activeSelf());
+    h->ifHiding = false;
+    runner.Frame();
+    EXPECT_FALSE(back->activeSelf());
+}
+
 TEST_F(MatchScreen, ALongPressOnACardShowsItsDescriptionAndBuysNothingATapBuys) {
     OpenPanel();
     Shop::ShopItem* card = Card(EHorse::初级骑士);

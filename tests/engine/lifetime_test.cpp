@@ -2,6 +2,10 @@
 // scene loads, and templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Physics2D.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -119,6 +123,57 @@ TEST(Lifetime, TornDownTreesLeaveTheBehaviourListsInOrder) {
     runner.Frame();
     EXPECT_EQ(spawned->starts, 1);
     EXPECT_EQ(stays->starts, 1);
+}
+
+// A build's behaviours (few or many, of mixed execution orders, among ones already listed) join
+// the lists in dispatch order, and each is listed by the time it awakes.
+TEST(Lifetime, BuiltBehavioursAreListedInDispatchOrderBeforeTheyAwake) {
+    struct Ordered : Behaviour {
+        explicit Ordered(int o) : order(o) {}
+        int order;
+        bool listedAtAwake = false;
+        int ExecutionOrder() const override { return order; }
+        void Awake() override {
+            const auto& all = World::current().behaviours();
+            listedAtAwake = std::find(all.begin(), all.end(), this) != all.end();
+        }
+    };
+    const int orders[] = {0, 5, -100, 0, 5, 10, -3, 0};
+    for (int count : {3, 40}) {
+        test_support::Runner runner;
+        World& w = runner.world();
+        std::vector<Ordered*> made;
+        auto make = [&made](const char* name, int order, Transform* parent) {
+            GameObject* g = GameObject::Create(name, parent);
+            auto* b = g->AddComponent<Ordered>(order);
+            if (made.size() % 3 == 0) g->AddComponent<BoxCollider2D>();
+            made.push_back(b);
+            return g;
+        };
+        make("early", 5, nullptr);
+        make("late", 20, nullptr);
+        Template tpl{"build", [&](Transform* parent) {
+                         GameObject* root = make("root", 0, parent);
+                         for (int i = 0; i < count; ++i)
+                             make("part", orders[i % std::size(orders)], root->transform());
+                         return root;
+                     }};
+        GameObject::Instantiate(tpl);
+        std::vector<Behaviour*> all;
+        for (const auto& o : w.activeScene()->objects())
+            for (const auto& c : o->components())
+                if (c->Is(Component::kBehaviour)) all.push_back(static_cast<Behaviour*>(c.get()));
+        std::stable_sort(all.begin(), all.end(), [](const Behaviour* a, const Behaviour* b) {
+            return a->executionOrderValue() < b->executionOrderValue();
+        });
+        EXPECT_EQ(w.behaviours(), all) << count;
+        std::vector<Behaviour*> colliders;
+        for (Behaviour* b : all)
+            if (b->Is(Component::kCollider)) colliders.push_back(b);
+        EXPECT_EQ(w.colliders(), colliders) << count;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            EXPECT_TRUE(made[i]->listedAtAwake) << count << " built, #" << i;
+    }
 }
 
 #ifndef NDEBUG
@@ -245,6 +300,69 @@ TEST(Lifetime, InstantiateAwakesTheWholeTreeAfterItIsBuilt) {
     GameObject* copy = GameObject::Instantiate(tpl, holder->transform());
     EXPECT_TRUE(copy->GetComponent<NeedsChild>()->sawChild);
     EXPECT_EQ(copy->transform()->parent(), holder->transform());
+}
+
+// A build inside an Awake (a behaviour instantiating a template while its own tree is being
+// awoken) awakes its own tree at once; the outer tree then goes on in order, and the next build
+// does the same.
+TEST(Lifetime, BuildInsideAnAwakeAwakesItselfAndTheOuterBuildGoesOn) {
+    struct Traced : Behaviour {
+        std::vector<std::string>* trace = nullptr;
+        const Template* inner = nullptr;
+        void Awake() override {
+            trace->push_back(gameObject()->name());
+            if (inner) Instantiate(*inner, transform());
+        }
+        static GameObject* Make(const char* name, Transform* parent, std::vector<std::string>* t,
+                                const Template* inner = nullptr) {
+            GameObject* g = GameObject::Create(name, parent);
+            auto* b = g->AddComponent<Traced>();
+            b->trace = t;
+            b->inner = inner;
+            return g;
+        }
+        static GameObject* Instantiate(const Template& tpl, Transform* parent) {
+            return GameObject::Instantiate(tpl, parent);
+        }
+    };
+    test_support::Runner runner;
+    std::vector<std::string> trace;
+    Template inner{"inner", [&trace](Transform* parent) {
+                       GameObject* root = Traced::Make("i1", parent, &trace);
+                       Traced::Make("i2", root->transform(), &trace);
+                       return root;
+                   }};
+    Template outer{"outer", [&](Transform* parent) {
+                       GameObject* root = Traced::Make("a", parent, &trace, &inner);
+                       Traced::Make("b", root->transform(), &trace);
+                       Traced::Make("c", root->transform(), &trace);
+                       return root;
+                   }};
+    const std::vector<std::string> once{"a", "i1", "i2", "b", "c"};
+    GameObject::Instantiate(outer);
+    EXPECT_EQ(trace, once);
+    trace.clear();
+    GameObject::Instantiate(outer);
+    EXPECT_EQ(trace, once);
+}
+
+// Activating a parent enables each of its children once, however many it has.
+TEST(Lifetime, ActivationReachesEveryChildOnce) {
+    struct Counted : Behaviour {
+        int enables = 0;
+        void OnEnable() override { ++enables; }
+    };
+    for (int count : {1, 15, 16, 17, 40}) {
+        test_support::Runner runner;
+        GameObject* parent = GameObject::Create("parent");
+        std::vector<Counted*> children;
+        for (int i = 0; i < count; ++i)
+            children.push_back(
+                GameObject::Create("child", parent->transform())->AddComponent<Counted>());
+        parent->SetActive(false);
+        parent->SetActive(true);
+        for (Counted* c : children) EXPECT_EQ(c->enables, 2) << count << " children";
+    }
 }
 
 // Lookups by class find subclasses and interfaces of every kind (the frame's tagged kinds and

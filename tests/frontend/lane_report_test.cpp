@@ -2,6 +2,7 @@
 // and what changed between two looks still reaches the lane's line.
 #include <gtest/gtest.h>
 
+#include "engine/GameObject.h"
 #include "frontend/LaneReport.h"
 #include "tests/battle/Board.h"
 
@@ -46,6 +47,26 @@ TEST(LaneReport, WhatChangesBetweenLooksIsSeenAndTheKillKeepsThatStepsDamages) {
     EXPECT_TRUE(log.sides[0].arrived);
     EXPECT_EQ(lanereport::LaneText(log, true),
               "A队得分 · A队的初级骑士击败B队的初级骑士（伤害 7 对 2） · A队的初级骑士伤害 2→5");
+}
+
+// The recorder over a whole fight whose last news are a silence set straight on a skill, after
+// its horse has scored, and then a tie, in steps where no horse changes.
+TEST(LaneReport, TheRecorderSeesASilenceAndATieThatChangeNoHorse) {
+    battle_test::Board board(2, 10);
+    auto* recorder = engine::GameObject::Create("LaneRecorder")->AddComponent<LaneRecorder>();
+    board.Put(1, Team::A, EHorse::中级骑士, 3, 1);
+    board.Put(1, Team::B, EHorse::中级骑士, 3, 1);
+    Horse* runner = board.Put(2, Team::A, EHorse::初级骑士, 1, 10);
+    int step = 0;
+    board.Probe(runner)->onTick = [&] {
+        if (++step == 300) runner->skill->silented = true;
+    };
+    board.StartFight();
+    ASSERT_TRUE(board.runner.RunUntil([&] { return !board.manager->IfStart(); }, 2000));
+    ASSERT_GT(step, 300);
+    EXPECT_EQ(recorder->Lines(),
+              (std::vector<std::string>{"lane 1: 平局 · 伤害相同（3 对 3）",
+                                        "lane 2: A队得分 · 对面无马 · 初级骑士被沉默"}));
 }
 
 }  // namespace
