@@ -228,6 +228,8 @@ void World::RebuildPassLists() {
     updates_.clear();
     lateUpdates_.clear();
     for (Behaviour* b : behaviours_) {
+        // Most behaviours (pictures, labels, handlers) take no part in any of the passes.
+        if (b->callbacks_ == 0) continue;
         if (b->Has(Component::kFixedUpdate)) fixedUpdates_.push_back(b);
         if (b->Has(Component::kLogicStep)) logicSteps_.push_back(b);
         if (b->Has(Component::kUpdate)) updates_.push_back(b);
@@ -426,7 +428,8 @@ RoutineHandle World::Start(Behaviour* owner, Routine routine) {
     return handle;
 }
 
-bool World::RoutineAlive(const RoutineState& s) const {
+// Inline where the queues are walked: they ask it of every waiting routine every frame.
+[[gnu::always_inline]] inline bool World::RoutineAlive(const RoutineState& s) const {
     return !s.stopped && !s.ownerToken.expired() && s.owner->routineEpoch_ == s.epoch &&
            !s.owner->destroyed_ && !s.owner->gameObject_->destroyed_;
 }
@@ -448,7 +451,8 @@ void World::Resume(std::shared_ptr<RoutineState>& state) {
     Enqueue(state, promise.wait);
 }
 
-void World::Enqueue(std::shared_ptr<RoutineState>& state, WaitRequest& request) {
+[[gnu::always_inline]] inline void World::Enqueue(std::shared_ptr<RoutineState>& state,
+                                                  WaitRequest& request) {
     state->enqueuedFrame = time_.frameCount;
     switch (request.kind) {
         case WaitKind::None:
