@@ -630,8 +630,7 @@ class Match {
             // Rows are numbered; find the button by name under any of them.
             engine::Transform* rows =
                 pause->overlay ? pause->overlay->transform()->Find("Panel/Rows") : nullptr;
-            for (engine::Transform* row :
-                 rows ? rows->children() : std::vector<engine::Transform*>{})
+            for (engine::Transform* row : rows ? rows->children() : engine::Transform::ChildList{})
                 if ((t = row->Find(name))) break;
         }
         if (!t) throw Refused{fmt::format("the pause overlay has no {}", name)};

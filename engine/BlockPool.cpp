@@ -3,17 +3,11 @@
 #include <array>
 #include <mutex>
 
-namespace engine::blocks {
+namespace engine::blocks::detail {
 namespace {
 
-constexpr std::size_t kGranule = 16;  // the general allocator's alignment
-constexpr std::size_t kClasses = kLargest / kGranule;
 // Fresh blocks are cut from chunks of this size (at least one block each).
 constexpr std::size_t kChunkBytes = 16 * 1024;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
 
 using Heads = std::array<FreeBlock*, kClasses>;
 
@@ -29,9 +23,6 @@ Orphans& orphans() {
     return *o;
 }
 
-// Per thread, trivially destructible so that it is usable until the thread's very end; the
-// guard below hands its lists over when the thread ends.
-thread_local Heads t_heads{};
 thread_local bool t_ended = false;
 
 void Splice(FreeBlock*& into, FreeBlock* list) {
@@ -42,6 +33,8 @@ void Splice(FreeBlock*& into, FreeBlock* list) {
     into = list;
 }
 
+// Hands this thread's lists over when the thread ends; from then on its calls take the slow
+// path (every head is null) and use the shared lists.
 struct EndOfThread {
     bool armed = false;
     ~EndOfThread() {
@@ -55,10 +48,6 @@ struct EndOfThread {
     }
 };
 thread_local EndOfThread t_guard;
-
-std::size_t ClassOf(std::size_t size) {
-    return (size + kGranule - 1) / kGranule - 1;
-}
 
 // Refills an empty list: the ended threads' blocks of this class first, else a fresh chunk.
 FreeBlock* Refill(std::size_t c) {
@@ -84,7 +73,7 @@ FreeBlock* Refill(std::size_t c) {
 
 }  // namespace
 
-void* AllocatePooled(std::size_t size) {
+void* AllocateSlow(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (t_ended) {
         // A thread-local's destructor allocating after the hand-over: served from the
@@ -97,17 +86,13 @@ void* AllocatePooled(std::size_t size) {
         }
         return ::operator new((c + 1) * kGranule);
     }
-    FreeBlock*& head = t_heads[c];
-    if (!head) {
-        t_guard.armed = true;  // makes sure the hand-over runs when this thread ends
-        head = Refill(c);
-    }
-    FreeBlock* b = head;
-    head = b->next;
+    t_guard.armed = true;  // makes sure the hand-over runs when this thread ends
+    FreeBlock* b = Refill(c);
+    t_heads[c] = b->next;
     return b;
 }
 
-void FreePooled(void* p, std::size_t size) noexcept {
+void FreeSlow(void* p, std::size_t size) noexcept {
     const std::size_t c = ClassOf(size);
     auto* b = static_cast<FreeBlock*>(p);
     if (t_ended) {
@@ -117,10 +102,9 @@ void FreePooled(void* p, std::size_t size) noexcept {
         o.heads[c] = b;
         return;
     }
-    FreeBlock*& head = t_heads[c];
-    if (!head) t_guard.armed = true;  // a thread that only frees hands its lists over too
-    b->next = head;
-    head = b;
+    t_guard.armed = true;  // a thread that only frees hands its lists over too
+    b->next = nullptr;
+    t_heads[c] = b;
 }
 
-}  // namespace engine::blocks
+}  // namespace engine::blocks::detail

@@ -28,22 +28,55 @@ inline constexpr bool kPooled = true;
 // The largest block a size class serves.
 inline constexpr std::size_t kLargest = 512;
 
-void* AllocatePooled(std::size_t size);
-void FreePooled(void* p, std::size_t size) noexcept;
+namespace detail {
+inline constexpr std::size_t kGranule = 16;  // the general allocator's alignment
+inline constexpr std::size_t kClasses = kLargest / kGranule;
+struct FreeBlock {
+    FreeBlock* next;
+};
+// This thread's free list per class; a null head sends the call to the slow path, which refills
+// it (and, once the thread has handed its lists over at its end, serves from the shared ones).
+inline thread_local FreeBlock* t_heads[kClasses] = {};
+void* AllocateSlow(std::size_t size);
+void FreeSlow(void* p, std::size_t size) noexcept;
+inline std::size_t ClassOf(std::size_t size) {
+    return (size - 1) / kGranule;
+}
+}  // namespace detail
 
 inline void* Allocate(std::size_t size) {
-    if (!kPooled || size > kLargest || size == 0) return ::operator new(size);
-    return AllocatePooled(size);
+    if constexpr (!kPooled) {
+        return ::operator new(size);
+    } else {
+        if (size > kLargest || size == 0) return ::operator new(size);
+        detail::FreeBlock*& head = detail::t_heads[detail::ClassOf(size)];
+        if (detail::FreeBlock* b = head) {
+            head = b->next;
+            return b;
+        }
+        return detail::AllocateSlow(size);
+    }
 }
 
 // `size` must be the size the block was allocated with.
 inline void Free(void* p, std::size_t size) noexcept {
     if (!p) return;
-    if (!kPooled || size > kLargest || size == 0) {
+    if constexpr (!kPooled) {
         ::operator delete(p, size);
-        return;
+    } else {
+        if (size > kLargest || size == 0) {
+            ::operator delete(p, size);
+            return;
+        }
+        detail::FreeBlock*& head = detail::t_heads[detail::ClassOf(size)];
+        if (head) {
+            auto* b = static_cast<detail::FreeBlock*>(p);
+            b->next = head;
+            head = b;
+            return;
+        }
+        detail::FreeSlow(p, size);
     }
-    FreePooled(p, size);
 }
 
 // A standard allocator over the pool, for the engine's small per-object lists.

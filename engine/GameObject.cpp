@@ -120,7 +120,7 @@ void GameObject::RefreshActive() {
     }
     // The children as they are now: a callback above may add or move some. A few are copied
     // on the stack.
-    const std::vector<Transform*>& live = transform_.children();
+    const Transform::ChildList& live = transform_.children();
     constexpr std::size_t kOnStack = 16;
     if (live.size() <= kOnStack) {
         Transform* children[kOnStack];
@@ -128,7 +128,7 @@ void GameObject::RefreshActive() {
         std::copy(live.begin(), live.end(), children);
         for (std::size_t i = 0; i < n; ++i) children[i]->gameObject()->RefreshActive();
     } else {
-        const std::vector<Transform*> children = live;
+        const std::vector<Transform*> children(live.begin(), live.end());
         for (Transform* c : children) c->gameObject()->RefreshActive();
     }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -54,7 +55,9 @@ class Transform : public Object {
     Transform* parent() const { return parent_; }
     // Reparents; with worldPositionStays the world placement is kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    const std::vector<Transform*>& children() const { return children_; }
+    // The children in sibling order (drawn first to last).
+    using ChildList = std::vector<Transform*, blocks::Allocator<Transform*>>;
+    const ChildList& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
     int GetSiblingIndex() const;
@@ -118,7 +121,7 @@ class Transform : public Object {
     void Moved();
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;

@@ -120,15 +120,20 @@ void InsertInOrder(std::vector<Behaviour*>& list, Behaviour* b) {
 // Orders behaviours made in creation order by execution order, keeping creation order within
 // one. A build holds a few distinct orders, so each is gathered in turn.
 void SortByOrder(std::vector<Behaviour*>& list, std::vector<Behaviour*>& scratch) {
-    std::array<int, 8> orders{};
+    constexpr std::size_t kMost = 8;
+    std::array<int, kMost> orders{};
     std::size_t distinct = 0;
     bool sorted = true;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const int o = list[i]->executionOrderValue();
-        if (i > 0 && o < list[i - 1]->executionOrderValue()) sorted = false;
+        if (i > 0) {
+            const int before = list[i - 1]->executionOrderValue();
+            if (o == before) continue;  // mostly runs of one order
+            if (o < before) sorted = false;
+        }
         if (std::find(orders.begin(), orders.begin() + distinct, o) != orders.begin() + distinct)
             continue;
-        if (distinct == orders.size()) {
+        if (distinct == kMost) {
             std::stable_sort(list.begin(), list.end(), [](const Behaviour* a, const Behaviour* b) {
                 return a->executionOrderValue() < b->executionOrderValue();
             });
@@ -140,10 +145,16 @@ void SortByOrder(std::vector<Behaviour*>& list, std::vector<Behaviour*>& scratch
     for (std::size_t i = 1; i < distinct; ++i)  // a handful: insertion
         for (std::size_t j = i; j > 0 && orders[j] < orders[j - 1]; --j)
             std::swap(orders[j], orders[j - 1]);
-    scratch.clear();
-    for (std::size_t k = 0; k < distinct; ++k)
-        for (Behaviour* b : list)
-            if (b->executionOrderValue() == orders[k]) scratch.push_back(b);
+    // Counted by order, then each put after the ones of lower orders, in list order.
+    auto slotOf = [&orders, distinct](int o) {
+        return static_cast<std::size_t>(std::find(orders.begin(), orders.begin() + distinct, o) -
+                                        orders.begin());
+    };
+    std::array<std::size_t, kMost + 1> start{};
+    for (const Behaviour* b : list) ++start[slotOf(b->executionOrderValue()) + 1];
+    for (std::size_t k = 1; k <= distinct; ++k) start[k] += start[k - 1];
+    scratch.resize(list.size());
+    for (Behaviour* b : list) scratch[start[slotOf(b->executionOrderValue())]++] = b;
     list.swap(scratch);
 }
 
@@ -217,6 +228,8 @@ void World::RebuildPassLists() {
     updates_.clear();
     lateUpdates_.clear();
     for (Behaviour* b : behaviours_) {
+        // Most behaviours (pictures, labels, handlers) take no part in any of the passes.
+        if (b->callbacks_ == 0) continue;
         if (b->Has(Component::kFixedUpdate)) fixedUpdates_.push_back(b);
         if (b->Has(Component::kLogicStep)) logicSteps_.push_back(b);
         if (b->Has(Component::kUpdate)) updates_.push_back(b);
@@ -415,7 +428,8 @@ RoutineHandle World::Start(Behaviour* owner, Routine routine) {
     return handle;
 }
 
-bool World::RoutineAlive(const RoutineState& s) const {
+// Inline where the queues are walked: they ask it of every waiting routine every frame.
+[[gnu::always_inline]] inline bool World::RoutineAlive(const RoutineState& s) const {
     return !s.stopped && !s.ownerToken.expired() && s.owner->routineEpoch_ == s.epoch &&
            !s.owner->destroyed_ && !s.owner->gameObject_->destroyed_;
 }
@@ -437,7 +451,8 @@ void World::Resume(std::shared_ptr<RoutineState>& state) {
     Enqueue(state, promise.wait);
 }
 
-void World::Enqueue(std::shared_ptr<RoutineState>& state, WaitRequest& request) {
+[[gnu::always_inline]] inline void World::Enqueue(std::shared_ptr<RoutineState>& state,
+                                                  WaitRequest& request) {
     state->enqueuedFrame = time_.frameCount;
     switch (request.kind) {
         case WaitKind::None:

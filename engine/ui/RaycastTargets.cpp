@@ -125,7 +125,8 @@ bool RaycastTargets::Live(Entry& e, const Graphic& g, const World& world) {
     return !e.hidden && e.outer;
 }
 
-bool RaycastTargets::Update(Entry& e, Graphic& g) {
+// Inline into the two loops: it runs for every live target of every hit test.
+[[gnu::always_inline]] inline bool RaycastTargets::Update(Entry& e, Graphic& g) {
     bool stale = e.madeAt == 0;
     if (e.pass != pass_) {
         // The chain is marked so that its next move tells the scene's layout stamp.

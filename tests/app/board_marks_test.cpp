@@ -387,6 +387,17 @@ TEST(BoardMarks, OnABoardAtRestAChangedNumberShowsInTheSameFrame) {
             ASSERT_TRUE(h->AddStatus(EStatus::Freeze));
             world.Step(kFrame);
             EXPECT_TRUE(frozen->gameObject()->activeSelf());
+            // A fade of the horse's own (its icon's alpha, which no stamp follows) takes the
+            // icon away while it lies half seen, and brings it back once it shows again.
+            for (int i = 0; i < 3; ++i) world.Step(kFrame);
+            engine::SpriteRenderer* icon = h->iconSr.get();
+            ASSERT_NE(icon, nullptr);
+            icon->color.a = 0.5f;
+            world.Step(kFrame);
+            EXPECT_FALSE(frozen->gameObject()->activeSelf());
+            icon->color.a = 1;
+            world.Step(kFrame);
+            EXPECT_TRUE(frozen->gameObject()->activeSelf());
             h->RemoveStatus(EStatus::Freeze);
             world.Step(kFrame);
             EXPECT_FALSE(frozen->gameObject()->activeSelf());

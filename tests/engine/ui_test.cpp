@@ -262,6 +262,27 @@ TEST_F(UiTest, APressAfterATargetSwitchLooksAgain) {
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:enter", "W:click"}));
 }
 
+// A graphic switched off and on as a target in a frame in which another target moved under the
+// still pointer: the pointer leaves it and comes back to it.
+TEST_F(UiTest, ATargetSwitchedWhileAnotherMovesCountsAtOnce) {
+    GameObject* canvas = MakeCanvas("Canvas", Canvas::RenderMode::ScreenSpaceOverlay);
+    GameObject* w = MakeWidget("W", canvas, {500, 500}, {100, 100});
+    GameObject* other = MakeWidget("O", canvas, {1500, 500}, {100, 100});
+    Move({500, 500});
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:enter"}));
+    for (int round = 0; round < 2; ++round) {
+        w->GetComponent<Image>()->SetRaycastTarget(false);
+        other->transform()->Translate({1, 0, 0});
+        Frame();
+        EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:exit"})) << "round " << round;
+
+        w->GetComponent<Image>()->SetRaycastTarget(true);
+        other->transform()->Translate({1, 0, 0});
+        Frame();
+        EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"W:enter"})) << "round " << round;
+    }
+}
+
 TEST_F(UiTest, RaycastOrdersOverlayThenSortingOrderThenHierarchy) {
     // Created first but with the higher sorting order; then a plain overlay; then a world-space
     // canvas with a high order that must still lose to both overlays.
