@@ -62,10 +62,10 @@ inline void* Allocate(std::size_t size) {
 inline void Free(void* p, std::size_t size) noexcept {
     if (!p) return;
     if constexpr (!kPooled) {
-        ::operator delete(p, size);
+        ::operator delete(p);
     } else {
         if (size > kLargest || size == 0) {
-            ::operator delete(p, size);
+            ::operator delete(p);
             return;
         }
         detail::FreeBlock*& head = detail::t_heads[detail::ClassOf(size)];
