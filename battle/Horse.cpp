@@ -184,11 +184,6 @@ void Horse::ShowSelf() {
     StartRoutine(IeChangeAlpha(true));
 }
 
-float Horse::IconAlpha() const {
-    engine::SpriteRenderer* icon = iconSr.get();
-    return icon ? icon->color.a : 1.0f;
-}
-
 void Horse::SetAlpha(float alpha, engine::SpriteRenderer* damageSr,
                      engine::SpriteRenderer* speedSr) {
     engine::SpriteRenderer* icon = iconSr.get();

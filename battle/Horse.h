@@ -108,7 +108,10 @@ class Horse : public engine::Behaviour {
     void ShowSelf();
 
     // The renderers' and labels' common alpha, as the fades set it (for tests and the tooltip).
-    float IconAlpha() const;
+    float IconAlpha() const {
+        const engine::SpriteRenderer* icon = iconSr.get();
+        return icon ? icon->color.a : 1.0f;
+    }
 
   private:
     // The change stamp when damage and speed were last summed from their inputs.

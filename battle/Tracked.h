@@ -1,5 +1,5 @@
 #pragma once
-// Tracked<T>: a number or flag of the battle (a horse's numbers, a skill's silence, a lane's tie)
+// Tracked<T>: a number or flag of the battle (a horse's numbers and hiding flag, a skill's silence)
 // that reports its changes. It reads as the plain value; assigning a different value gives the
 // owner's change stamp a new value, so that whoever redraws or recomputes from it can skip what
 // did not change.

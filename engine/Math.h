@@ -1,6 +1,8 @@
 #pragma once
 // Small value types shared by the whole game: vectors of floats, colours, rectangles.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -45,5 +47,25 @@ struct Rect {
     }
     constexpr bool operator==(const Rect&) const = default;
 };
+
+// A value's bits: equal bits are cheaper to compare than floats, and tell 0 from -0, so that a
+// write skipped because the bits are the same never changes a value.
+inline std::uint32_t BitsOf(float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+inline std::uint64_t BitsOf(Vec2 v) {
+    static_assert(sizeof(Vec2) == sizeof(std::uint64_t));
+    std::uint64_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+inline bool SameBits(Vec2 a, Vec2 b) {
+    return BitsOf(a) == BitsOf(b);
+}
+inline bool SameBits(Vec3 a, Vec3 b) {
+    return BitsOf(a.x) == BitsOf(b.x) && BitsOf(a.y) == BitsOf(b.y) && BitsOf(a.z) == BitsOf(b.z);
+}
 
 }  // namespace engine

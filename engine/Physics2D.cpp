@@ -72,8 +72,8 @@ struct PointQueryMemo {
             if (b != e.collider) return false;
             // The same collider (freeing one would have moved its scene's stamp): a box.
             const auto* box = static_cast<const Collider2D*>(b)->box();
-            if (BoxCollider2D::Bits(box->size) != e.size ||
-                BoxCollider2D::Bits(box->offset) != e.offset || box->queryOrder != e.order)
+            if (BitsOf(box->size) != e.size || BitsOf(box->offset) != e.offset ||
+                box->queryOrder != e.order)
                 return false;
         }
         return true;
@@ -88,8 +88,7 @@ struct PointQueryMemo {
             const Scene* scene = b->gameObject()->scene();
             const BoxCollider2D* box = static_cast<const Collider2D*>(b)->box();
             if (!scene || !box) return;
-            entries.push_back({b, BoxCollider2D::Bits(box->size), BoxCollider2D::Bits(box->offset),
-                               box->queryOrder});
+            entries.push_back({b, BitsOf(box->size), BitsOf(box->offset), box->queryOrder});
             if (std::none_of(scenes.begin(), scenes.end(),
                              [scene](const Seen& s) { return s.scene == scene; }))
                 scenes.push_back({scene, scene->structureStamp()});
@@ -107,7 +106,7 @@ struct PointQueryMemo {
 Collider2D* Physics2D::OverlapPoint(Vec2 world) {
     World& w = World::current();
     PointQueryMemo& memo = w.State<PointQueryMemo>();
-    const std::uint64_t at = BoxCollider2D::Bits(world);
+    const std::uint64_t at = BitsOf(world);
     if (memo.Stands(w, w.colliders(), at)) return memo.answer;
     Collider2D* found = Query(world);
     memo.Keep(w, w.colliders(), at, found);

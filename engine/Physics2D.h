@@ -2,7 +2,6 @@
 // 2D physics as the game needs it: box colliders answered by a point query, and a rigid body
 // with a position, a velocity and a kinematic move applied at the next physics step.
 #include <cstdint>
-#include <cstring>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -40,16 +39,6 @@ class BoxCollider2D : public Collider2D {
             return bounds_.box;
         return CheckBounds();
     }
-
-    // A point's or a size's bits. Equal bits are cheaper to compare than floats, and a box
-    // computed from the same bits is the same box.
-    static std::uint64_t Bits(Vec2 v) {
-        static_assert(sizeof(Vec2) == sizeof(std::uint64_t));
-        std::uint64_t u = 0;
-        std::memcpy(&u, &v, sizeof u);
-        return u;
-    }
-    static bool SameBits(Vec2 a, Vec2 b) { return Bits(a) == Bits(b); }
 
   private:
     // The box as last computed, kept while the transform chain, size and offset stay the same:

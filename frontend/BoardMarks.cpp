@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <numbers>
 
@@ -92,12 +91,6 @@ void Collect(engine::GameObject* obj, std::vector<engine::Ref<T>>& out) {
     out.assign(found.begin(), found.end());
 }
 
-std::uint32_t Bits(float f) {
-    std::uint32_t u = 0;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
 float Pulse(float remaining) {
     // Up and back down once over kPulseSeconds.
     if (remaining <= 0) return 1;
@@ -143,12 +136,6 @@ std::string Signed(int n) {
 float LaneY(const Horse& horse) {
     const Road* road = horse.locateRoad.get();
     return road ? road->transform()->position().y : horse.transform()->position().y;
-}
-
-// Horse::IconAlpha, read here without a call: the lane loop asks it of every horse each frame.
-float IconAlpha(const Horse& horse) {
-    const engine::SpriteRenderer* icon = horse.iconSr.get();
-    return icon ? icon->color.a : 1.0f;
 }
 
 void ScaleTo(engine::Transform* t, float s) {
@@ -289,7 +276,7 @@ void BoardMarks::LateUpdate() {
             Tracked* tb = b ? &horses_[ib] : nullptr;
             if (ta && !PartsStand(*ta, *a)) Refresh(*ta, *a);
             if (tb && !PartsStand(*tb, *b)) Refresh(*tb, *b);
-            const float alphaA = a ? IconAlpha(*a) : 0, alphaB = b ? IconAlpha(*b) : 0;
+            const float alphaA = a ? a->IconAlpha() : 0, alphaB = b ? b->IconAlpha() : 0;
             const Marks marksA = a ? MarksFor(*ta, *a, alphaA >= 1) : Marks{};
             const Marks marksB = b ? MarksFor(*tb, *b, alphaB >= 1) : Marks{};
             if (ta || tb) UpdateMeeting(lane, a, ta, marksA.dead, b, tb, marksB.dead);
@@ -544,7 +531,7 @@ float BoardMarks::MeetOf(const Horse& horse) const {
         auto key = [](Horse* h, Tracked& t) {
             engine::SpriteRenderer* badge = t.parts.damageBadge;
             const engine::Transform* from = badge ? badge->transform() : h->transform();
-            return Lane::Column{from, from->ChainStamp(), Bits(t.damageShift.x)};
+            return Lane::Column{from, from->ChainStamp(), engine::BitsOf(t.damageShift.x)};
         };
         const std::array<Lane::Column, 2> columns{key(a, *ta), key(b, *tb)};
         if (!lane.apartKnown || lane.apartFrom != columns) {

@@ -1,7 +1,5 @@
 #include "shop/HorseDescDetector.h"
 
-#include <cstring>
-
 #include "battle/Horse.h"
 #include "battle/Road.h"
 #include "engine/Camera.h"
@@ -10,15 +8,6 @@
 #include "engine/Physics2D.h"
 #include "engine/Transform.h"
 #include "services/ServiceLocator.h"
-
-namespace {
-// Equal bit for bit (0 and -0 differ), so that skipping a write never changes a value.
-bool SameBits(engine::Vec3 a, engine::Vec3 b) {
-    const float as[3] = {a.x, a.y, a.z};
-    const float bs[3] = {b.x, b.y, b.z};
-    return std::memcmp(as, bs, sizeof as) == 0;
-}
-}  // namespace
 
 void HorseDescDetector::Start() {
     Service::Start();
@@ -41,7 +30,7 @@ void HorseDescDetector::Update() {
     // Placed only when it moves: a still pointer leaves every transform's stamp alone.
     engine::Transform* t = transform();
     const engine::Vec3 local = t->parent() ? t->parent()->InverseTransformPoint(world) : world;
-    if (!SameBits(local, t->localPosition())) t->SetLocalPosition(local);
+    if (!engine::SameBits(local, t->localPosition())) t->SetLocalPosition(local);
 
     engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world.xy());
     if (!hit) return;
